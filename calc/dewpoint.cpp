@@ -1,134 +1,157 @@
 #include "calc/dewpoint.h"
 
-#include <cfenv>
-#include <cmath>
+#include "calc/fpenv.h"
+
+#include <array>
+#include <bit>
 
 namespace {
 
-constexpr int faultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-
-// Records the fault raised since the flags were last cleared, if any. When a step
-// raised several, invalid operation names it before division by zero before overflow.
-bool faulted(DewPointResults& r) {
-    const int raised = std::fetestexcept(faultFlags);
-    if (raised == 0)
-        return false;
-    CalcFailure f;
-    f.kind = (raised & FE_INVALID)     ? FailureKind::InvalidOperation
-             : (raised & FE_DIVBYZERO) ? FailureKind::DivisionByZero
-                                       : FailureKind::Overflow;
-    r.failure = f;
-    return true;
+FailureKind kindOf(unsigned faults) {
+    // When one step raised several, invalid operation names it before division by zero
+    // before overflow.
+    return (faults & fpenv::Invalid)          ? FailureKind::InvalidOperation
+           : (faults & fpenv::DivisionByZero) ? FailureKind::DivisionByZero
+                                              : FailureKind::Overflow;
 }
 
-// GCC does not honour FENV_ACCESS: at -O2 it may move arithmetic across
-// fetestexcept. So every quantity lives in a volatile: each step's value is stored
-// before the test that follows it, and the next step loads its operands after that
-// test. The grouping of each expression is the one the formulas are written in.
-void compute(const DewPointInputs& in, DewPointResults& r) {
-    volatile const double alpha = in.alpha, Ks = in.Ks, Mt = in.Mt, Aar = in.Aar, Car = in.Car,
-                          Har = in.Har, Oar = in.Oar, Nar = in.Nar, Sar = in.Sar, Qnet = in.Qnet;
-    DewPointSteps& s = r.steps;
+// The fast pass: straight through, the flags are tested once afterwards.
+struct Straight {
+    bool step(Step, double& slot, double value) {
+        slot = value;
+        return true;
+    }
+};
 
-    volatile const double V0 = (Sar * 0.375 * Ks + Car) * 0.0889 + Har * 0.265 - Oar * 0.0333;
-    if (faulted(r))
-        return;
-    s.V0 = V0;
-    volatile const double VN2 = Nar * 0.008 + V0 * 0.79;
-    if (faulted(r))
-        return;
-    s.VN2 = VN2;
-    volatile const double VCO2 = Car * 1.866 / 100;
-    if (faulted(r))
-        return;
-    s.VCO2 = VCO2;
-    volatile const double VSO2 = Sar * 0.7 / 100;
-    if (faulted(r))
-        return;
-    s.VSO2 = VSO2;
-    volatile const double VH2O0 = Har * 0.111 + Mt * 0.0124 + V0 * 0.0161;
-    if (faulted(r))
-        return;
-    s.VH2O0 = VH2O0;
-    volatile const double x = ((alpha - 1) * 0.0161 * V0 + VH2O0) * 100 /
-                              (VCO2 + VN2 + VSO2 + VH2O0 + (alpha - 1) * 1.0161 * V0);
-    if (faulted(r))
-        return;
-    s.x = x;
-    volatile const double ts = x * 8.4064 - 1.2102 - x * 0.4794 * x + x * 0.01042 * x * x;
-    if (faulted(r))
-        return;
-    s.ts = ts;
+// The step-by-step pass, run only when the fast pass raised a fault: a flag test after
+// each quantity, and at the first fault the step and its kind are recorded, the quantity
+// is not stored, and the evaluation stops.
+struct StepByStep {
+    DewPointResults& r;
 
-    const double third = 1.0 / 3;
-    volatile const double S1 = Sar * 1000 / Qnet;
-    if (faulted(r))
-        return;
-    s.S1 = S1;
-    volatile const double A1 = Aar * 900 / Qnet;
-    if (faulted(r))
-        return;
-    s.A1 = A1;
-    volatile const double d1 = std::pow(S1, third) * 201.5 / std::pow(1.25, A1);
-    if (faulted(r))
-        return;
-    s.d1 = d1;
-    volatile const double d3 = std::pow(S1, third) * 201.5 / std::pow(1.23, A1);
-    if (faulted(r))
-        return;
-    s.d3 = d3;
-    volatile const double S2 = Sar * 4187 / Qnet;
-    if (faulted(r))
-        return;
-    s.S2 = S2;
-    volatile const double A2 = Aar * 3736.8975 / Qnet;
-    if (faulted(r))
-        return;
-    s.A2 = A2;
-    volatile const double d2 = std::pow(S2, third) * 125 / A2;
-    if (faulted(r))
-        return;
-    s.d2 = d2;
-
-    formSums(ts, d1, d2, d3, r);
-}
-
-bool allFinite(const DewPointInputs& in) {
-    for (const EntryField& e : readingTable)
-        if (!std::isfinite(in.*e.field))
+    bool step(Step step, double& slot, double value) {
+        // The value is computed before the flags are read: the compiler would otherwise
+        // be free to sink the arithmetic below the test.
+        asm volatile("" ::"m"(value));
+        if (const unsigned raised = fpenv::faults()) {
+            r.failure = CalcFailure{kindOf(raised), step, {}, {}};
             return false;
-    return true;
+        }
+        slot = value;
+        return true;
+    }
+};
+
+// Step 11. The sums are formed in the order t1, t2, t3; each counts once it stands.
+template <class Check> void evaluateSums(DewPointResults& r, Check& c) {
+    const DewPointSteps& s = r.steps;
+    if (!c.step(Step::t1, r.t1, s.ts + s.d1))
+        return;
+    r.formed = 1;
+    if (!c.step(Step::t2, r.t2, s.ts + s.d2))
+        return;
+    r.formed = 2;
+    if (!c.step(Step::t3, r.t3, s.ts + s.d3))
+        return;
+    r.formed = 3;
+}
+
+// The formulas, written once: each quantity in the order and grouping of the method,
+// every operation a double operation (no contraction, no reassociation). Operands are
+// read from `in` and `r.steps`, so in the step-by-step pass each step's loads follow the
+// previous step's flag test.
+template <class Check> void evaluate(const DewPointInputs& in, DewPointResults& r, Check& c) {
+    DewPointSteps& s = r.steps;
+    if (!c.step(Step::V0, s.V0,
+                (in.Sar * 0.375 * in.Ks + in.Car) * 0.0889 + in.Har * 0.265 - in.Oar * 0.0333))
+        return;
+    if (!c.step(Step::VN2, s.VN2, in.Nar * 0.008 + s.V0 * 0.79))
+        return;
+    if (!c.step(Step::VCO2, s.VCO2, in.Car * 1.866 / 100))
+        return;
+    if (!c.step(Step::VSO2, s.VSO2, in.Sar * 0.7 / 100))
+        return;
+    if (!c.step(Step::VH2O0, s.VH2O0, in.Har * 0.111 + in.Mt * 0.0124 + s.V0 * 0.0161))
+        return;
+    if (!c.step(Step::x, s.x,
+                ((in.alpha - 1) * 0.0161 * s.V0 + s.VH2O0) * 100 /
+                    (s.VCO2 + s.VN2 + s.VSO2 + s.VH2O0 + (in.alpha - 1) * 1.0161 * s.V0)))
+        return;
+    if (!c.step(Step::ts, s.ts,
+                ((s.x * 8.4064 - 1.2102) - (s.x * 0.4794) * s.x) + ((s.x * 0.01042) * s.x) * s.x))
+        return;
+
+    const double third = 1.0 / 3; // one value for all three cube roots
+    if (!c.step(Step::S1, s.S1, in.Sar * 1000 / in.Qnet))
+        return;
+    if (!c.step(Step::A1, s.A1, in.Aar * 900 / in.Qnet))
+        return;
+    if (!c.step(Step::d1, s.d1, fpenv::power(s.S1, third) * 201.5 / fpenv::power(1.25, s.A1)))
+        return;
+    if (!c.step(Step::d3, s.d3, fpenv::power(s.S1, third) * 201.5 / fpenv::power(1.23, s.A1)))
+        return;
+    if (!c.step(Step::S2, s.S2, in.Sar * 4187 / in.Qnet))
+        return;
+    if (!c.step(Step::A2, s.A2, in.Aar * 3736.8975 / in.Qnet))
+        return;
+    if (!c.step(Step::d2, s.d2, fpenv::power(s.S2, third) * 125 / s.A2))
+        return;
+    evaluateSums(r, c);
+}
+
+// Out of line, so that the environment switch before and the flag read after cannot be
+// moved into the middle of the arithmetic.
+[[gnu::noinline]] void evaluateStraight(const DewPointInputs& in, DewPointResults& r) {
+    Straight c;
+    evaluate(in, r, c);
+}
+[[gnu::noinline]] void evaluateStepByStep(const DewPointInputs& in, DewPointResults& r) {
+    StepByStep c{r};
+    evaluate(in, r, c);
+}
+
+// By their bits, without a branch per entry and without touching the flags.
+bool allFinite(const DewPointInputs& in) {
+    static_assert(sizeof(DewPointInputs) == 11 * sizeof(double));
+    bool finite = true;
+    for (double v : std::bit_cast<std::array<double, 11>>(in))
+        finite &= fpenv::isFinite(v);
+    return finite;
 }
 
 } // namespace
 
+double stepValue(const DewPointResults& r, Step step) {
+    const DewPointSteps& s = r.steps;
+    const double values[stepCount] = {s.V0, s.VN2, s.VCO2, s.VSO2, s.VH2O0, s.x,  s.ts, s.S1, s.A1,
+                                      s.d1, s.d3,  s.S2,   s.A2,   s.d2,    r.t1, r.t2, r.t3};
+    return values[static_cast<int>(step)];
+}
+
 void formSums(double ts, double d1, double d2, double d3, DewPointResults& r) {
-    // Volatile for the same reason as in compute(): no sum may start before the
-    // previous one has been tested.
-    volatile const double tsv = ts;
-    volatile const double d[3] = {d1, d2, d3};
-    double* const t[3] = {&r.t1, &r.t2, &r.t3};
-    for (int k = 0; k < 3; ++k) {
-        volatile const double sum = tsv + d[k];
-        if (faulted(r))
-            return;
-        *t[k] = sum;
-        r.formed = k + 1;
-    }
+    r.steps.ts = ts;
+    r.steps.d1 = d1;
+    r.steps.d2 = d2;
+    r.steps.d3 = d3;
+    StepByStep c{r};
+    evaluateSums(r, c);
 }
 
 DewPointResults computeDewPoints(const DewPointInputs& in) {
     DewPointResults r;
-    // An infinity or NaN would pass through the formulas without raising a flag and
-    // come out looking like a result.
+    // An infinity or NaN would pass through the formulas without raising a flag and come
+    // out looking like a result.
     if (!allFinite(in)) {
-        r.failure = CalcFailure{FailureKind::InvalidOperation, {}, {}};
+        r.failure = CalcFailure{FailureKind::InvalidOperation, std::nullopt, {}, {}};
         return r;
     }
-    std::fenv_t caller;
-    std::fegetenv(&caller);
-    std::fesetenv(FE_DFL_ENV);
-    compute(in, r);
-    std::fesetenv(&caller);
+    fpenv::DefaultEnvironment env;
+    evaluateStraight(in, r);
+    if (fpenv::faults() != 0) {
+        // Rare: find the step that raised it, and what was formed before it.
+        r = DewPointResults{};
+        fpenv::clearFaults();
+        evaluateStepByStep(in, r);
+    }
     return r;
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-// The numeric core and the Calculate command. Standard library only: the window
-// reaches this code through CalcWindow, so all of it runs and is tested without a
-// toolkit.
+// The dew-point formulas: from the fuel analysis and the boiler coefficients to the
+// flue-gas volumes, the water-vapour dew point and three acid dew points. Pure
+// computation on doubles, standard library only; the Calculate command
+// (calc/calculate.h) feeds it from the window.
 
-#include <array>
 #include <optional>
 #include <string>
-#include <string_view>
 
 // The eleven entry values, in the order the Calculate command reads them.
 struct DewPointInputs {
@@ -24,17 +23,24 @@ struct DewPointInputs {
     double Qnet = 0;  // net calorific value, as received, kJ/kg
 };
 
+// The quantities in the order they are computed, each followed by a flag test.
+enum class Step { V0, VN2, VCO2, VSO2, VH2O0, x, ts, S1, A1, d1, d3, S2, A2, d2, t1, t2, t3 };
+inline constexpr int stepCount = 17;
+
 enum class FailureKind { Conversion, InvalidOperation, DivisionByZero, Overflow };
 
 // Why a Calculate stopped.
 struct CalcFailure {
     FailureKind kind = FailureKind::InvalidOperation;
-    std::string entry; // control name of the entry that is not a number (conversion only)
-    std::string text;  // the text typed there (conversion only)
+    // Arithmetic: the quantity that could not be formed. Empty when an entry value is
+    // not finite (then `entry` names it) and for conversion failures.
+    std::optional<Step> step;
+    std::string entry;          // control name of the entry at fault (conversion, non-finite value)
+    std::u16string text;        // the text typed there (conversion only)
+    bool groupedDigits = false; // conversion: the text reads as digit grouping ("23.570")
 };
 
-// The intermediate quantities, in the order they are computed; the ones a failure
-// cut short stay 0.
+// The intermediate quantities; the ones a failure cut short stay 0.
 struct DewPointSteps {
     double V0 = 0;                 // theoretical air, m3/kg
     double VN2 = 0;                // nitrogen volume
@@ -55,64 +61,16 @@ struct DewPointResults {
     DewPointSteps steps;
 };
 
+// The value of one quantity in `r` (0 where it was not formed).
+double stepValue(const DewPointResults& r, Step step);
+
 // Pure and reentrant. Runs in the default floating-point environment (round to
-// nearest, no traps) and gives the caller's environment back as it found it.
+// nearest, no traps) and gives the caller's environment back as it found it. A fault
+// (invalid operation, division by zero, overflow) stops the computation at the step
+// that raised it.
 DewPointResults computeDewPoints(const DewPointInputs& in);
 
-// The sums t1 = ts + d1, t2 = ts + d2, t3 = ts + d3 with a flag test after each;
-// computeDewPoints ends with it. The flags must be clear when it is called.
+// Step 11 alone, t1 = ts + d1, t2 = ts + d2, t3 = ts + d3 with a flag test after each,
+// exactly as computeDewPoints ends. With real entries no sum can overflow, so this is
+// how a failing sum is reached. The fault flags must be clear when it is called.
 void formSums(double ts, double d1, double d2, double d3, DewPointResults& r);
-
-// What the Calculate command needs of the window. Fields are addressed by control name.
-class CalcWindow {
-public:
-    virtual std::string entryText(std::string_view control) const = 0;
-    // The entry's caption as the window shows it, for messages.
-    virtual std::string entryCaption(std::string_view control) const = 0;
-    virtual void setResultText(std::string_view control, std::string_view text) = 0;
-    // Modal: returns once the user has closed the message.
-    virtual void showError(std::string_view message) = 0;
-    virtual void focusEntry(std::string_view control) = 0;
-
-protected:
-    ~CalcWindow() = default;
-};
-
-struct EntryField {
-    std::string_view control;
-    double DewPointInputs::*field;
-};
-
-// Reading order of the entries; it is not the order of the window's rows.
-inline constexpr std::array<EntryField, 11> readingTable{{
-    {"Text9", &DewPointInputs::alpha},
-    {"Text10", &DewPointInputs::Ks},
-    {"Text11", &DewPointInputs::Ka},
-    {"Text1", &DewPointInputs::Mt},
-    {"Text2", &DewPointInputs::Aar},
-    {"Text3", &DewPointInputs::Car},
-    {"Text4", &DewPointInputs::Har},
-    {"Text5", &DewPointInputs::Oar},
-    {"Text6", &DewPointInputs::Nar},
-    {"Text7", &DewPointInputs::Sar},
-    {"Text8", &DewPointInputs::Qnet},
-}};
-
-// Result fields of t1, t2, t3, in writing order.
-inline constexpr std::array<std::string_view, 3> resultFields{"Text12", "Text13", "Text14"};
-
-// Reads each entry once, in reading order, into `in`. Returns the failure of the
-// first entry whose text is not a number; entries after it are not read.
-std::optional<CalcFailure> readEntries(const CalcWindow& w, char32_t decimalSeparator,
-                                       DewPointInputs& in);
-
-// Writes the formed results, clears the fields not formed, and reports a failure
-// (focus goes to the entry that is not a number).
-void showResults(CalcWindow& w, const DewPointResults& r, char32_t decimalSeparator);
-
-// The message shown for a failure, in the window's language.
-std::string failureMessage(const CalcFailure& f, const CalcWindow& w);
-
-// The Calculate command: read, compute, show. A failure is reported and the
-// program goes on with every entry as typed.
-void runCalculate(CalcWindow& w, char32_t decimalSeparator);

@@ -1,5 +1,6 @@
 #include "calc/dewpoint.h"
-#include "calc/tests/reference.h"
+#include "testing/defaults.h"
+#include "testing/reference.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,15 @@
 #include <limits>
 #include <random>
 
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
-using reference::defaults;
+DewPointInputs defaults() {
+    return testing_support::defaultInputs();
+}
 using reference::plain;
 using reference::Plain;
 
@@ -146,17 +153,33 @@ struct FailureCase {
     const char* name;
     void (*change)(DewPointInputs&);
     FailureKind kind;
+    std::optional<Step> step;
 };
 
 class FormulaFailure : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(FormulaFailure, StopsWithTheKindRaisedAndNothingFormed) {
+// The failure names the step that raised the fault; every quantity before it is formed
+// exactly as the plain formulas give it, and nothing from that step on.
+TEST_P(FormulaFailure, StopsAtTheStepThatRaisedItWithEverythingBeforeItFormed) {
     DewPointInputs in = defaults();
     GetParam().change(in);
     const DewPointResults r = computeDewPoints(in);
     ASSERT_TRUE(r.failure);
     EXPECT_EQ(r.failure->kind, GetParam().kind);
+    EXPECT_EQ(r.failure->step, GetParam().step);
     EXPECT_EQ(r.formed, 0);
+    if (!GetParam().step)
+        return;
+    const Plain p = plain(in);
+    const double expected[] = {p.V0, p.VN2, p.VCO2, p.VSO2, p.VH2O0, p.x,  p.ts, p.S1, p.A1,
+                               p.d1, p.d3,  p.S2,   p.A2,   p.d2,    p.t1, p.t2, p.t3};
+    for (int k = 0; k < stepCount; ++k) {
+        const double v = stepValue(r, static_cast<Step>(k));
+        if (k < static_cast<int>(*GetParam().step))
+            EXPECT_SAME_DOUBLE(v, expected[k]);
+        else
+            EXPECT_EQ(bits(v), 0u) << "step " << k << " formed after the failure";
+    }
 }
 
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -164,28 +187,36 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Inputs, FormulaFailure,
     testing::Values(
-        FailureCase{"NoHeat", [](DewPointInputs& i) { i.Qnet = 0; }, FailureKind::DivisionByZero},
+        FailureCase{"NoHeat", [](DewPointInputs& i) { i.Qnet = 0; }, FailureKind::DivisionByZero,
+                    Step::S1},
         FailureCase{"NoHeatNoSulfur", [](DewPointInputs& i) { i.Qnet = 0, i.Sar = 0; },
-                    FailureKind::InvalidOperation},
-        FailureCase{"NoAsh", [](DewPointInputs& i) { i.Aar = 0; }, FailureKind::DivisionByZero},
+                    FailureKind::InvalidOperation, Step::S1},
+        FailureCase{"NoAsh", [](DewPointInputs& i) { i.Aar = 0; }, FailureKind::DivisionByZero,
+                    Step::d2},
         FailureCase{"NoAshNoSulfur", [](DewPointInputs& i) { i.Aar = 0, i.Sar = 0; },
-                    FailureKind::InvalidOperation},
+                    FailureKind::InvalidOperation, Step::d2},
         FailureCase{"NegativeSulfur", [](DewPointInputs& i) { i.Sar = -0.33; },
-                    FailureKind::InvalidOperation},
+                    FailureKind::InvalidOperation, Step::d1},
         FailureCase{"EmptyFlueGas",
                     [](DewPointInputs& i) { i.Mt = i.Car = i.Har = i.Oar = i.Nar = i.Sar = 0; },
-                    FailureKind::InvalidOperation},
-        FailureCase{"HugeCarbon", [](DewPointInputs& i) { i.Car = 1e308; }, FailureKind::Overflow},
+                    FailureKind::InvalidOperation, Step::x},
+        FailureCase{"HugeSulfurAir", [](DewPointInputs& i) { i.Sar = 1e308, i.Ks = 1e10; },
+                    FailureKind::Overflow, Step::V0},
+        FailureCase{"HugeCarbon", [](DewPointInputs& i) { i.Car = 1e308; }, FailureKind::Overflow,
+                    Step::VCO2},
         FailureCase{"HugeMoisture", [](DewPointInputs& i) { i.Mt = 1.7e308; },
-                    FailureKind::Overflow},
-        FailureCase{"HugeAshPower", [](DewPointInputs& i) { i.Aar = 1e6; }, FailureKind::Overflow},
+                    FailureKind::Overflow, Step::x},
+        FailureCase{"HugeAshPower", [](DewPointInputs& i) { i.Aar = 1e6; }, FailureKind::Overflow,
+                    Step::d1},
         // 1.25^A1 underflows to 0, which is no failure, but then divides.
         FailureCase{"HugeNegativeAsh", [](DewPointInputs& i) { i.Aar = -1e6; },
-                    FailureKind::DivisionByZero},
+                    FailureKind::DivisionByZero, Step::d1},
+        FailureCase{"TinyHeat", [](DewPointInputs& i) { i.Qnet = 1e-306; }, FailureKind::Overflow,
+                    Step::S1},
         FailureCase{"InfiniteEntry", [](DewPointInputs& i) { i.Nar = inf; },
-                    FailureKind::InvalidOperation},
+                    FailureKind::InvalidOperation, std::nullopt},
         FailureCase{"NanEntry", [](DewPointInputs& i) { i.Ka = std::nan(""); },
-                    FailureKind::InvalidOperation}),
+                    FailureKind::InvalidOperation, std::nullopt}),
     [](const testing::TestParamInfo<FailureCase>& p) { return p.param.name; });
 
 TEST(Formulas, NoAshStillFormsFormulasOneAndThree) {
@@ -242,5 +273,56 @@ TEST(Formulas, CallersFloatingPointEnvironmentIsKept) {
     ASSERT_TRUE(failed.failure);
     EXPECT_EQ(failed.failure->kind, FailureKind::InvalidOperation);
 }
+
+#if defined(__x86_64__)
+struct Environment {
+    unsigned csr;
+    std::uint16_t x87Control, x87Status;
+    bool operator==(const Environment&) const = default;
+};
+
+Environment readEnvironment() {
+    Environment e;
+    e.csr = _mm_getcsr();
+    asm volatile("fnstcw %0" : "=m"(e.x87Control));
+    asm volatile("fnstsw %0" : "=m"(e.x87Status));
+    return e;
+}
+
+// A caller with an unusual environment: rounding toward zero, flush-to-zero and
+// denormals-are-zero, the invalid and division-by-zero traps enabled, denormal and
+// inexact flags already up, and the x87 unit rounding upward at double precision. The
+// core computes in the default environment regardless, traps nothing, and hands every
+// bit back; subnormal entries neither change a figure nor raise a flag in the caller's.
+TEST(Formulas, CallersEnvironmentComesBackBitForBitSubnormalEntriesIncluded) {
+    DewPointInputs subnormal = defaults();
+    subnormal.Ka = 4.9406564584124654e-324;
+    subnormal.Sar = 1e-310;
+    DewPointInputs noHeat = subnormal;
+    noHeat.Qnet = 0;
+
+    const unsigned savedCsr = _mm_getcsr();
+    std::fenv_t saved;
+    std::fegetenv(&saved);
+    const std::uint16_t x87Control = 0x0A7F;
+    asm volatile("fldcw %0" ::"m"(x87Control));
+    _mm_setcsr(0x6000 | 0x8000 | 0x0040 | (0x1F80 & ~0x0280u) | 0x0022);
+    const Environment before = readEnvironment();
+    const DewPointResults r = computeDewPoints(subnormal);
+    const DewPointResults failed = computeDewPoints(noHeat);
+    const Environment after = readEnvironment();
+    std::fesetenv(&saved);
+    _mm_setcsr(savedCsr);
+
+    EXPECT_EQ(after.csr, before.csr);
+    EXPECT_EQ(after.x87Control, before.x87Control);
+    EXPECT_EQ(after.x87Status, before.x87Status);
+    ASSERT_EQ(r.formed, 3);
+    expectMatchesPlain(subnormal, r); // the plain formulas, in the default environment
+    EXPECT_GT(r.steps.d1, 0.0) << "the subnormal sulfur was read as zero";
+    ASSERT_TRUE(failed.failure);
+    EXPECT_EQ(failed.failure->kind, FailureKind::DivisionByZero);
+}
+#endif
 
 } // namespace

@@ -1,29 +1,13 @@
 #pragma once
 
-// The default entries and the formulas written out plainly, with no flag handling:
-// the reference the core is tested against and the baseline it is benchmarked against.
+// The formulas written out plainly, with no flag handling: the reference the core is
+// tested against and the baseline it is benchmarked against.
 
 #include "calc/dewpoint.h"
 
 #include <cmath>
 
 namespace reference {
-
-inline DewPointInputs defaults() {
-    DewPointInputs in;
-    in.alpha = 1.4;
-    in.Ks = 0.9;
-    in.Ka = 0.7;
-    in.Mt = 18.4;
-    in.Aar = 6.79;
-    in.Car = 60.88;
-    in.Har = 3.49;
-    in.Oar = 9.46;
-    in.Nar = 0.7;
-    in.Sar = 0.33;
-    in.Qnet = 23570.0;
-    return in;
-}
 
 // The formulas written out plainly, as an engineer would type them, with no flag
 // handling: the core must agree with this to the bit.
