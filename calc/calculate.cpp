@@ -1,71 +1,171 @@
-#include "calc/dewpoint.h"
-#include "calc/numtext.h"
+#include "calc/calculate.h"
+
+#include "calc/quantities.h"
+
+#include <algorithm>
+#include <bit>
 
 namespace {
 
-std::string_view kindName(FailureKind kind) {
+std::u16string_view kindName(FailureKind kind) {
     switch (kind) {
     case FailureKind::Conversion:
-        return "数字转换";
+        return u"数字转换";
     case FailureKind::InvalidOperation:
-        return "无效运算";
+        return u"无效运算";
     case FailureKind::DivisionByZero:
-        return "除以零";
+        return u"除以零";
     case FailureKind::Overflow:
-        return "溢出";
+        return u"溢出";
     }
     return {};
 }
 
+std::string entryControl(int bit) {
+    return "Text" + std::to_string(bit + 1);
+}
+
+// What usually makes a step fail, where the step says it: the kinds it applies to, then
+// text, the caption of one entry (if any), text.
+struct Hint {
+    Step step;
+    bool invalidOrZero; // invalid operation or division by zero; otherwise overflow
+    unsigned entry;
+    std::u16string_view before, after;
+};
+
+constexpr Hint hints[] = {
+    {Step::x, true, 0, u"全水分、碳、氢、氧、氮、硫全为零时烟气容积为零，无法计算。", u""},
+    {Step::S1, true, entry::Qnet, u"", u"不能为零。"},
+    {Step::A1, true, entry::Qnet, u"", u"不能为零。"},
+    {Step::S2, true, entry::Qnet, u"", u"不能为零。"},
+    {Step::A2, true, entry::Qnet, u"", u"不能为零。"},
+    {Step::d1, true, entry::Sar, u"折算硫分 S1 为负数时不能开立方：", u"不能为负数。"},
+    {Step::d3, true, entry::Sar, u"折算硫分 S1 为负数时不能开立方：", u"不能为负数。"},
+    {Step::d2, true, entry::Aar, u"公式二要除以灰分项 A2 = Aar × 3736.8975 / Qet,ar，",
+     u"为零时无法计算。"},
+};
+
+std::u16string hintFor(Step step, FailureKind kind, const CalcWindow& w) {
+    if (kind == FailureKind::Overflow)
+        return u"数值太大，超出了计算范围。";
+    for (const Hint& h : hints) {
+        if (h.step != step || !h.invalidOrZero)
+            continue;
+        std::u16string text(h.before);
+        if (h.entry != 0)
+            text += w.entryCaption(entryControl(std::countr_zero(h.entry)));
+        return text += h.after;
+    }
+    return {};
+}
+
+std::u16string arithmeticMessage(const CalcFailure& f, const CalcWindow& w) {
+    std::u16string m = u"计算错误（";
+    m += kindName(f.kind);
+    m += u"）：";
+    if (!f.step) {
+        m += u"输入的数值不是有限数。\n请检查输入数据后再按“计算”。";
+        return m;
+    }
+    const Quantity& q = quantity(*f.step);
+    m += u"无法算出";
+    m += q.name;
+    m += u' ';
+    m += q.symbol;
+    m += u"。\n它由";
+    for (int bit = 0, named = 0; bit < entry::count; ++bit) {
+        if (!(q.entries & (1u << bit)))
+            continue;
+        if (named++ > 0)
+            m += u'、';
+        m += w.entryCaption(entryControl(bit));
+    }
+    m += u"算出。";
+    m += hintFor(*f.step, f.kind, w);
+    m += u"\n未算出的结果栏已清空，请检查这些数据后再按“计算”。";
+    return m;
+}
+
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\u3000';
+}
+
+std::u16string conversionMessage(const CalcFailure& f, const CalcWindow& w,
+                                 const NumberFormat& format) {
+    std::u16string m = u"输入错误（";
+    m += kindName(f.kind);
+    m += u"）：\n“";
+    m += w.entryCaption(f.entry);
+    m += u"”";
+    if (f.text.empty()) {
+        m += u"没有填写数值。";
+    } else if (f.groupedDigits) {
+        // Both readings, written so that neither can be mistaken.
+        std::u16string whole, decimal;
+        for (char16_t c : f.text) {
+            if (isBlank(c))
+                continue;
+            const bool dot = c == u'.' || c == u'\uFF0E';
+            if (!dot)
+                whole += c;
+            decimal += dot ? format.decimal : c;
+        }
+        m += u"中的“" + quoteForMessage(f.text) + u"”有歧义：本机的数字格式用“.”分隔千位、用“";
+        m += format.decimal;
+        m += u"”作小数点。\n如果是整数，请写作“" + whole + u"”；如果是小数，请写作“" + decimal +
+             u"”。";
+    } else {
+        m += u"中的“" + quoteForMessage(f.text) + u"”不是数字。";
+    }
+    m += u"\n请改正后再按“计算”。";
+    return m;
+}
+
 } // namespace
 
-std::optional<CalcFailure> readEntries(const CalcWindow& w, char32_t decimalSeparator,
+std::optional<CalcFailure> readEntries(const CalcWindow& w, const NumberFormat& format,
                                        DewPointInputs& in) {
     for (const EntryField& e : readingTable) {
-        std::string text = w.entryText(e.control);
-        const std::optional<double> value = parseNumber(text, decimalSeparator);
+        std::u16string text = w.entryText(e.control);
+        // Where '.' groups digits, "23.570" may mean 23570: neither reading is safe.
+        const bool grouped = format.group == u'.' && readsAsGroupedDigits(text);
+        const std::optional<double> value =
+            grouped ? std::nullopt : parseNumber(text, format.decimal);
         if (!value)
-            return CalcFailure{FailureKind::Conversion, std::string(e.control), std::move(text)};
+            return CalcFailure{FailureKind::Conversion, std::nullopt, std::string(e.control),
+                               std::move(text), grouped};
         in.*e.field = *value;
     }
     return std::nullopt;
 }
 
-std::string failureMessage(const CalcFailure& f, const CalcWindow& w) {
-    std::string m;
-    if (f.kind == FailureKind::Conversion) {
-        m = "输入错误（" + std::string(kindName(f.kind)) + "）：\n“" + w.entryCaption(f.entry) +
-            "”";
-        if (f.text.empty())
-            m += "没有填写数值。";
-        else
-            m += "中的“" + quoteForMessage(f.text) + "”不是数字。";
-        m += "\n请改正后再按“计算”。";
-    } else {
-        m = "计算错误（" + std::string(kindName(f.kind)) +
-            "）：\n这组数据无法算出结果，未算出的结果栏已清空。\n请检查输入数据后再按“计算”。";
-    }
-    return m;
+std::u16string failureMessage(const CalcFailure& f, const CalcWindow& w,
+                              const NumberFormat& format) {
+    return f.kind == FailureKind::Conversion ? conversionMessage(f, w, format)
+                                             : arithmeticMessage(f, w);
 }
 
-void showResults(CalcWindow& w, const DewPointResults& r, char32_t decimalSeparator) {
+void showResults(CalcWindow& w, const DewPointResults& r, const NumberFormat& format) {
     const double t[3] = {r.t1, r.t2, r.t3};
     for (int k = 0; k < 3; ++k)
-        w.setResultText(resultFields[k], k < r.formed ? formatNumber(t[k], decimalSeparator) : "");
+        w.setResultText(resultFields[k], k < r.formed ? formatNumber(t[k], format.decimal) : u"");
     if (!r.failure)
         return;
-    w.showError(failureMessage(*r.failure, w));
+    w.showError(failureMessage(*r.failure, w, format));
     if (r.failure->kind == FailureKind::Conversion)
         w.focusEntry(r.failure->entry);
 }
 
-void runCalculate(CalcWindow& w, char32_t decimalSeparator) {
-    DewPointInputs in;
-    if (std::optional<CalcFailure> bad = readEntries(w, decimalSeparator, in)) {
-        DewPointResults none;
-        none.failure = std::move(bad);
-        showResults(w, none, decimalSeparator);
-        return;
+Calculation runCalculate(CalcWindow& w, const NumberFormat& format) {
+    Calculation c;
+    if (std::optional<CalcFailure> bad = readEntries(w, format, c.inputs)) {
+        c.results.failure = std::move(bad);
+        showResults(w, c.results, format);
+        return c;
     }
-    showResults(w, computeDewPoints(in), decimalSeparator);
+    c.computed = true;
+    c.results = computeDewPoints(c.inputs);
+    showResults(w, c.results, format);
+    return c;
 }

@@ -1,11 +1,18 @@
 #pragma once
 
-// Conversions between entry texts (UTF-8) and doubles, with the user's decimal
-// separator. The only place where text and numbers meet.
+// Conversions between entry texts and doubles, with the user's number format. Text is
+// UTF-16, as both toolkits hold it (QString, and Win32's wchar_t), so no codec is needed:
+// every character a number may hold is a single UTF-16 unit.
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+// The user's number format, from the toolkit's locale.
+struct NumberFormat {
+    char16_t decimal = u'.';
+    char16_t group = u','; // digit-grouping mark; 0 where the locale has none
+};
 
 // A plain decimal number: optional blanks around it (space, tab, ideographic space),
 // an optional sign, digits with `decimalSeparator` or '.' as the decimal point, and an
@@ -13,13 +20,19 @@
 // input method read as their ASCII forms. Not numbers: empty text, digit grouping,
 // "inf", "nan", hex floats, and values too large for a double. A value too small for
 // a double reads as the nearest double.
-std::optional<double> parseNumber(std::string_view text, char32_t decimalSeparator);
+std::optional<double> parseNumber(std::u16string_view text, char16_t decimalSeparator);
+
+// Whether `text` reads as digits grouped by '.': one to three digits not starting with
+// 0, '.', exactly three digits, and nothing else but blanks around ("23.570"). Where the
+// locale groups digits with '.', such a text means a thousand times what '.' as a
+// decimal point would read.
+bool readsAsGroupedDigits(std::u16string_view text);
 
 // The shortest text that reads back to the same double, in general form (as %g
 // chooses between fixed and exponent notation), with `decimalSeparator`.
-std::string formatNumber(double value, char32_t decimalSeparator);
+std::u16string formatNumber(double value, char16_t decimalSeparator);
 
 // `text` made safe to quote in a message: control, line-break and direction-override
-// characters are replaced by U+FFFD, invalid UTF-8 likewise, and anything past
-// `maxChars` characters is cut off with an ellipsis.
-std::string quoteForMessage(std::string_view text, std::size_t maxChars = 40);
+// characters and unpaired surrogates are replaced by U+FFFD, and anything past
+// `maxChars` characters is cut off with an ellipsis, never inside a surrogate pair.
+std::u16string quoteForMessage(std::u16string_view text, std::size_t maxChars = 40);

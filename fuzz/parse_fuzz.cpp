@@ -1,5 +1,6 @@
-// Text to number alone: no accepted text gives a non-finite value, and what is
-// accepted reads back the same after formatting.
+// Text to number alone, on any UTF-16 text: no accepted text gives a non-finite value,
+// what is accepted reads back the same after formatting, and a quoted text is never
+// longer than its limit allows.
 
 #include "calc/numtext.h"
 
@@ -8,8 +9,9 @@
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (char32_t separator : {U'.', U','}) {
+    std::u16string text(size / 2, u'\0');
+    std::memcpy(text.data(), data, text.size() * 2);
+    for (char16_t separator : {u'.', u','}) {
         const std::optional<double> v = parseNumber(text, separator);
         if (!v)
             continue;
@@ -19,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         if (!back || std::memcmp(&*back, &*v, sizeof(double)) != 0)
             std::abort();
     }
-    (void)quoteForMessage(text);
+    (void)readsAsGroupedDigits(text);
+    if (quoteForMessage(text).size() > 2 * 40 + 1)
+        std::abort();
     return 0;
 }

@@ -1,64 +1,39 @@
-#include "calc/dewpoint.h"
+#include "calc/calculate.h"
+#include "testing/memory_window.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A window with no toolkit: it holds the fields and logs every call in order.
-class FakeWindow : public CalcWindow {
-public:
-    FakeWindow() {
-        entries = {{"Text1", "18.4"}, {"Text2", "6.79"}, {"Text3", "60.88"}, {"Text4", "3.49"},
-                   {"Text5", "9.46"}, {"Text6", "0.7"},  {"Text7", "0.33"},  {"Text8", "23570.0"},
-                   {"Text9", "1.4"},  {"Text10", "0.9"}, {"Text11", "0.7"}};
-        results = {{"Text12", ""}, {"Text13", ""}, {"Text14", ""}};
-    }
-
-    std::string entryText(std::string_view control) const override {
-        log.push_back("read " + std::string(control));
-        return entries.at(std::string(control));
-    }
-    std::string entryCaption(std::string_view control) const override {
-        return "caption of " + std::string(control);
-    }
-    void setResultText(std::string_view control, std::string_view text) override {
-        log.push_back("set " + std::string(control) + "=" + std::string(text));
-        results.at(std::string(control)) = text;
-    }
-    void showError(std::string_view message) override {
-        log.push_back("error");
-        messages.emplace_back(message);
-    }
-    void focusEntry(std::string_view control) override {
-        log.push_back("focus " + std::string(control));
-    }
-
-    std::vector<std::string> resultTexts() const {
-        return {results.at("Text12"), results.at("Text13"), results.at("Text14")};
-    }
-
-    std::map<std::string, std::string> entries;
-    std::map<std::string, std::string> results;
-    std::vector<std::string> messages;
-    mutable std::vector<std::string> log;
-};
+using testing_support::MemoryWindow;
 
 const std::vector<std::string> readingOrder = {
     "read Text9", "read Text10", "read Text11", "read Text1", "read Text2", "read Text3",
     "read Text4", "read Text5",  "read Text6",  "read Text7", "read Text8"};
 
-std::vector<std::string> logAfterReading(const FakeWindow& w) {
+std::vector<std::string> logAfterReading(const MemoryWindow& w) {
     return {w.log.begin() + std::min(w.log.size(), readingOrder.size()), w.log.end()};
 }
 
+bool contains(const std::u16string& text, std::u16string_view part) {
+    return text.find(part) != std::u16string::npos;
+}
+
+#define EXPECT_CONTAINS(text, part)                                                                \
+    EXPECT_TRUE(contains(text, part)) << testing::PrintToString(text) << "\nlacks "                \
+                                      << testing::PrintToString(std::u16string(part))
+
+const NumberFormat point{u'.', u','};
+const NumberFormat comma{u',', u'.'}; // a German-style locale
+
 TEST(Calculate, DefaultsReadEachEntryOnceInOrderAndWriteThreeResults) {
-    FakeWindow w;
+    MemoryWindow w(true);
     const auto before = w.entries;
-    runCalculate(w, U'.');
+    const Calculation c = runCalculate(w, point);
 
     ASSERT_GE(w.log.size(), readingOrder.size());
     EXPECT_EQ(std::vector<std::string>(w.log.begin(), w.log.begin() + 11), readingOrder);
@@ -67,60 +42,66 @@ TEST(Calculate, DefaultsReadEachEntryOnceInOrderAndWriteThreeResults) {
                                                             "set Text14=87.47689663904744"}));
     EXPECT_TRUE(w.messages.empty());
     EXPECT_EQ(w.entries, before);
+    EXPECT_TRUE(c.computed);
+    EXPECT_EQ(c.results.formed, 3);
+    EXPECT_EQ(c.inputs.Qnet, 23570.0);
 }
 
 TEST(Calculate, UsesTheUsersDecimalSeparatorBothWays) {
-    FakeWindow w;
-    w.entries["Text7"] = "0,33";
-    w.entries["Text8"] = "23570,0";
-    runCalculate(w, U',');
-    EXPECT_EQ(w.resultTexts(), (std::vector<std::string>{"87,28481783477017", "86,55616282714003",
-                                                         "87,47689663904744"}));
-    EXPECT_EQ(w.entries["Text7"], "0,33");
+    MemoryWindow w;
+    w.entries["Text7"] = u"0,33";
+    w.entries["Text8"] = u"23570,0";
+    runCalculate(w, comma);
+    EXPECT_EQ(w.resultTexts(),
+              (std::vector<std::u16string>{u"87,28481783477017", u"86,55616282714003",
+                                           u"87,47689663904744"}));
+    EXPECT_EQ(w.entries["Text7"], u"0,33");
 }
 
 TEST(Calculate, RepeatedCalculateWritesTheSameTexts) {
-    FakeWindow w;
-    runCalculate(w, U'.');
+    MemoryWindow w;
+    runCalculate(w, point);
     const auto first = w.resultTexts();
-    runCalculate(w, U'.');
+    runCalculate(w, point);
     EXPECT_EQ(w.resultTexts(), first);
 }
 
 TEST(Calculate, EditingAnEntryLeavesTheResultsUntilTheNextCalculate) {
-    FakeWindow w;
-    runCalculate(w, U'.');
+    MemoryWindow w;
+    runCalculate(w, point);
     const auto first = w.resultTexts();
-    w.entries["Text7"] = "2.5";
+    w.entries["Text7"] = u"2.5";
     EXPECT_EQ(w.resultTexts(), first);
-    runCalculate(w, U'.');
+    runCalculate(w, point);
     EXPECT_NE(w.resultTexts()[0], first[0]);
 }
 
 TEST(Calculate, AcceptsNegativeMoistureAndOverfullAnalyses) {
-    FakeWindow w;
-    w.entries["Text1"] = "-5";
-    w.entries["Text3"] = "90";
-    runCalculate(w, U'.');
+    MemoryWindow w;
+    w.entries["Text1"] = u"-5";
+    w.entries["Text3"] = u"90";
+    runCalculate(w, point);
     EXPECT_TRUE(w.messages.empty());
-    for (const std::string& t : w.resultTexts())
+    for (const std::u16string& t : w.resultTexts())
         EXPECT_FALSE(t.empty());
 }
 
 // Every entry, Ka included, is checked: empty or letters stop the command there.
-class ConversionFailure : public testing::TestWithParam<std::tuple<std::size_t, const char*>> {};
+class ConversionFailure : public testing::TestWithParam<std::tuple<std::size_t, const char16_t*>> {
+};
 
 TEST_P(ConversionFailure, ClearsResultsNamesTheEntryAndKeepsEveryText) {
     const auto [index, text] = GetParam();
     const std::string control(readingTable[index].control);
-    FakeWindow w;
-    runCalculate(w, U'.'); // earlier results that must not stand beside the error
+    MemoryWindow w(true);
+    runCalculate(w, point); // earlier results that must not stand beside the error
     w.log.clear();
     w.entries[control] = text;
     const auto before = w.entries;
 
-    runCalculate(w, U'.');
+    const Calculation c = runCalculate(w, point);
 
+    EXPECT_FALSE(c.computed);
     EXPECT_EQ(std::vector<std::string>(w.log.begin(), w.log.begin() + index + 1),
               std::vector<std::string>(readingOrder.begin(), readingOrder.begin() + index + 1));
     EXPECT_EQ(std::vector<std::string>(w.log.begin() + index + 1, w.log.end()),
@@ -128,74 +109,155 @@ TEST_P(ConversionFailure, ClearsResultsNamesTheEntryAndKeepsEveryText) {
                                         "focus " + control}));
     EXPECT_EQ(w.entries, before);
     ASSERT_EQ(w.messages.size(), 1u);
-    const std::string& m = w.messages[0];
-    EXPECT_NE(m.find("数字转换"), std::string::npos) << m;
-    EXPECT_NE(m.find("“caption of " + control + "”"), std::string::npos) << m;
-    if (*text != '\0') {
-        EXPECT_NE(m.find("“" + std::string(text) + "”"), std::string::npos) << m;
-    }
+    const std::u16string& m = w.messages[0];
+    EXPECT_CONTAINS(m, u"数字转换");
+    EXPECT_CONTAINS(m, u"“" + w.entryCaption(control) + u"”");
+    if (*text != u'\0')
+        EXPECT_CONTAINS(m, u"“" + std::u16string(text) + u"”不是数字");
+    else
+        EXPECT_CONTAINS(m, u"没有填写数值");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEntry, ConversionFailure,
                          testing::Combine(testing::Range<std::size_t>(0, 11),
-                                          testing::Values("", "abc")));
+                                          testing::Values(u"", u"abc")));
 
 TEST(Calculate, FirstBadEntryInReadingOrderIsReported) {
-    FakeWindow w;
-    w.entries["Text1"] = "x"; // row one of the window, but read fourth
-    w.entries["Text11"] = "y";
-    runCalculate(w, U'.');
+    MemoryWindow w(true);
+    w.entries["Text1"] = u"x"; // row one of the window, but read fourth
+    w.entries["Text11"] = u"y";
+    runCalculate(w, point);
     EXPECT_EQ(w.log.back(), "focus Text11");
     EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "read Text1"), 0);
 }
 
 TEST(Calculate, LongEntryIsQuotedShortened) {
-    FakeWindow w;
-    w.entries["Text7"] = std::string(1 << 20, '7') + "x";
-    runCalculate(w, U'.');
+    MemoryWindow w;
+    w.entries["Text7"] = std::u16string(1 << 20, u'7') + u"x";
+    runCalculate(w, point);
     ASSERT_EQ(w.messages.size(), 1u);
-    EXPECT_LT(w.messages[0].size(), 400u);
-    EXPECT_NE(w.messages[0].find("\u2026"), std::string::npos);
+    EXPECT_LT(w.messages[0].size(), 200u);
+    EXPECT_CONTAINS(w.messages[0], u"\u2026");
     EXPECT_EQ(w.entries["Text7"].size(), (1u << 20) + 1);
 }
 
+// Where '.' groups digits, "23.570" could be 23570 or 23.57: it is refused, and the
+// message shows both ways to write it. Other decimals with '.' still read as decimals.
+TEST(Calculate, GroupedDigitsAreAmbiguousWhereDotGroupsDigits) {
+    MemoryWindow w(true);
+    w.entries["Text8"] = u"23.570";
+    const Calculation c = runCalculate(w, comma);
+    EXPECT_FALSE(c.computed);
+    ASSERT_EQ(w.messages.size(), 1u);
+    EXPECT_EQ(w.messages[0],
+              u"输入错误（数字转换）：\n“收到基低位发热量（Qet,ar）”中的“23.570”有歧义："
+              u"本机的数字格式用“.”分隔千位、用“,”作小数点。\n"
+              u"如果是整数，请写作“23570”；如果是小数，请写作“23,570”。\n"
+              u"请改正后再按“计算”。");
+    EXPECT_EQ(w.log.back(), "focus Text8");
+
+    // The same text where ',' groups digits is the decimal it looks like.
+    MemoryWindow english;
+    english.entries["Text8"] = u"23.570";
+    EXPECT_TRUE(runCalculate(english, point).computed);
+
+    // The defaults, with '.', still read as they are in the German-style locale.
+    MemoryWindow defaults;
+    const Calculation d = runCalculate(defaults, comma);
+    EXPECT_TRUE(d.computed);
+    EXPECT_EQ(d.inputs.Qnet, 23570.0);
+    EXPECT_EQ(d.inputs.Aar, 6.79);
+}
+
 struct ArithmeticCase {
-    const char* control;
-    const char* text;
-    const char* kindName;
+    const char* name;
+    std::vector<std::pair<std::string, std::u16string>> entries;
+    std::u16string message; // the whole message, or a part of it
+    bool whole;
 };
 
 class ArithmeticFailure : public testing::TestWithParam<ArithmeticCase> {};
 
-TEST_P(ArithmeticFailure, ClearsResultsAndNamesTheKind) {
-    FakeWindow w;
-    runCalculate(w, U'.');
+// The message names the kind, the quantity that could not be formed and the entries it
+// is computed from, and where the step says what usually causes it, says it.
+TEST_P(ArithmeticFailure, ClearsResultsAndSaysWhatFailedAndWhy) {
+    MemoryWindow w(true);
+    runCalculate(w, point);
     w.log.clear();
-    w.entries[GetParam().control] = GetParam().text;
-    runCalculate(w, U'.');
+    for (const auto& [control, text] : GetParam().entries)
+        w.entries[control] = text;
+    const Calculation c = runCalculate(w, point);
+    EXPECT_TRUE(c.computed);
     EXPECT_EQ(logAfterReading(w),
               (std::vector<std::string>{"set Text12=", "set Text13=", "set Text14=", "error"}));
     ASSERT_EQ(w.messages.size(), 1u);
-    EXPECT_NE(w.messages[0].find(GetParam().kindName), std::string::npos) << w.messages[0];
+    if (GetParam().whole)
+        EXPECT_EQ(w.messages[0], GetParam().message);
+    else
+        EXPECT_CONTAINS(w.messages[0], GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, ArithmeticFailure,
-                         testing::Values(ArithmeticCase{"Text2", "0", "除以零"},
-                                         ArithmeticCase{"Text8", "0", "除以零"},
-                                         ArithmeticCase{"Text7", "-0.33", "无效运算"},
-                                         ArithmeticCase{"Text3", "1e308", "溢出"}));
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ArithmeticFailure,
+    testing::Values(
+        ArithmeticCase{"NoHeat",
+                       {{"Text8", u"0"}},
+                       u"计算错误（除以零）：无法算出折算硫分（每 MJ） S1。\n"
+                       u"它由收到基硫（St,ar）、收到基低位发热量（Qet,ar）算出。"
+                       u"收到基低位发热量（Qet,ar）不能为零。\n"
+                       u"未算出的结果栏已清空，请检查这些数据后再按“计算”。",
+                       true},
+        ArithmeticCase{"NoAsh",
+                       {{"Text2", u"0"}},
+                       u"计算错误（除以零）：无法算出公式二露点升高值 Δt2。\n"
+                       u"它由收到基灰分（Aar）、收到基硫（St,ar）、收到基低位发热量（Qet,ar）算出。"
+                       u"公式二要除以灰分项 A2 = Aar × 3736.8975 / Qet,ar，"
+                       u"收到基灰分（Aar）为零时无法计算。\n"
+                       u"未算出的结果栏已清空，请检查这些数据后再按“计算”。",
+                       true},
+        ArithmeticCase{"NegativeSulfur",
+                       {{"Text7", u"-0.33"}},
+                       u"计算错误（无效运算）：无法算出公式一露点升高值 Δt1。\n"
+                       u"它由收到基灰分（Aar）、收到基硫（St,ar）、收到基低位发热量（Qet,ar）算出。"
+                       u"折算硫分 S1 为负数时不能开立方：收到基硫（St,ar）不能为负数。\n"
+                       u"未算出的结果栏已清空，请检查这些数据后再按“计算”。",
+                       true},
+        ArithmeticCase{
+            "EmptyFlueGas",
+            {{"Text1", u"0"},
+             {"Text3", u"0"},
+             {"Text4", u"0"},
+             {"Text5", u"0"},
+             {"Text6", u"0"},
+             {"Text7", u"0"}},
+            u"计算错误（无效运算）：无法算出水蒸气容积份额 x。\n"
+            u"它由全水分（Mt）、收到基碳（Car）、收到基氢（Har）、收到基氧（Oar）、"
+            u"收到基氮（Nar）、收到基硫（St,ar）、除尘器出口空气过量系数（α）、"
+            u"SO2转化系数（Ks）算出。全水分、碳、氢、氧、氮、硫全为零时烟气容积为零，无法计算。\n"
+            u"未算出的结果栏已清空，请检查这些数据后再按“计算”。",
+            true},
+        ArithmeticCase{"HugeCarbon",
+                       {{"Text3", u"1e308"}},
+                       u"计算错误（溢出）：无法算出二氧化碳容积 VCO2。\n它由收到基碳（Car）算出。"
+                       u"数值太大，超出了计算范围。",
+                       false},
+        ArithmeticCase{"NoHeatNoSulfur",
+                       {{"Text8", u"0"}, {"Text7", u"0"}},
+                       u"计算错误（无效运算）：无法算出折算硫分（每 MJ） S1。",
+                       false}),
+    [](const testing::TestParamInfo<ArithmeticCase>& p) { return p.param.name; });
 
 TEST(ShowResults, FailingSumWritesTheFormedResultsFirst) {
-    FakeWindow w;
+    MemoryWindow w(true);
     DewPointResults r;
     r.t1 = 87.5;
     r.t2 = 1; // not formed: must not be shown
     r.formed = 1;
-    r.failure = CalcFailure{FailureKind::Overflow, {}, {}};
-    showResults(w, r, U'.');
+    r.failure = CalcFailure{FailureKind::Overflow, Step::t2, {}, {}};
+    showResults(w, r, point);
     EXPECT_EQ(w.log,
               (std::vector<std::string>{"set Text12=87.5", "set Text13=", "set Text14=", "error"}));
-    EXPECT_NE(w.messages[0].find("溢出"), std::string::npos);
+    EXPECT_CONTAINS(w.messages[0], u"计算错误（溢出）：无法算出公式二酸露点 t2。");
 }
 
 } // namespace

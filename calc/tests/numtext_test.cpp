@@ -11,8 +11,8 @@
 namespace {
 
 struct Accepted {
-    const char* text;
-    char32_t separator;
+    const char16_t* text;
+    char16_t separator;
     double value;
 };
 
@@ -20,87 +20,88 @@ class ParseAccepted : public testing::TestWithParam<Accepted> {};
 
 TEST_P(ParseAccepted, ReadsTheValue) {
     const std::optional<double> v = parseNumber(GetParam().text, GetParam().separator);
-    ASSERT_TRUE(v) << GetParam().text;
+    ASSERT_TRUE(v) << testing::PrintToString(GetParam().text);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(*v), std::bit_cast<std::uint64_t>(GetParam().value))
-        << GetParam().text << " read as " << *v;
+        << testing::PrintToString(GetParam().text) << " read as " << *v;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseAccepted,
     testing::Values(
         // every default text, with either separator
-        Accepted{"18.4", U'.', 18.4}, Accepted{"6.79", U'.', 6.79}, Accepted{"60.88", U'.', 60.88},
-        Accepted{"3.49", U'.', 3.49}, Accepted{"9.46", U'.', 9.46}, Accepted{"0.7", U',', 0.7},
-        Accepted{"0.33", U',', 0.33}, Accepted{"23570.0", U',', 23570.0},
-        Accepted{"1.4", U'.', 1.4}, Accepted{"0.9", U'.', 0.9},
+        Accepted{u"18.4", u'.', 18.4}, Accepted{u"6.79", u'.', 6.79},
+        Accepted{u"60.88", u'.', 60.88}, Accepted{u"3.49", u'.', 3.49},
+        Accepted{u"9.46", u'.', 9.46}, Accepted{u"0.7", u',', 0.7}, Accepted{u"0.33", u',', 0.33},
+        Accepted{u"23570.0", u',', 23570.0}, Accepted{u"1.4", u'.', 1.4},
+        Accepted{u"0.9", u'.', 0.9},
         // the user's separator, and '.' beside it
-        Accepted{"0,33", U',', 0.33}, Accepted{"23570", U',', 23570.0},
+        Accepted{u"0,33", u',', 0.33}, Accepted{u"23570", u',', 23570.0},
         // signs, exponents, bare points
-        Accepted{"-10", U'.', -10.0}, Accepted{"+2.5", U'.', 2.5}, Accepted{"1e3", U'.', 1000.0},
-        Accepted{"1.5E-2", U'.', 0.015}, Accepted{"2,5e+1", U',', 25.0}, Accepted{".5", U'.', 0.5},
-        Accepted{"5.", U'.', 5.0}, Accepted{"-0", U'.', -0.0}, Accepted{"007", U'.', 7.0},
+        Accepted{u"-10", u'.', -10.0}, Accepted{u"+2.5", u'.', 2.5}, Accepted{u"1e3", u'.', 1000.0},
+        Accepted{u"1.5E-2", u'.', 0.015}, Accepted{u"2,5e+1", u',', 25.0},
+        Accepted{u".5", u'.', 0.5}, Accepted{u"5.", u'.', 5.0}, Accepted{u"-0", u'.', -0.0},
+        Accepted{u"007", u'.', 7.0},
         // blanks around it
-        Accepted{"  18.4\t", U'.', 18.4}, Accepted{"\u300018.4\u3000", U'.', 18.4},
+        Accepted{u"  18.4\t", u'.', 18.4}, Accepted{u"\u300018.4\u3000", u'.', 18.4},
         // full-width forms typed by a Chinese input method
-        Accepted{"１８．４", U'.', 18.4}, Accepted{"－０．３３", U',', -0.33},
-        Accepted{"＋１Ｅ２", U'.', 100.0}, Accepted{"２ｅ－１", U'.', 0.2},
+        Accepted{u"１８．４", u'.', 18.4}, Accepted{u"－０．３３", u',', -0.33},
+        Accepted{u"＋１Ｅ２", u'.', 100.0}, Accepted{u"２ｅ－１", u'.', 0.2},
         // too small for a double: the nearest double
-        Accepted{"1e-400", U'.', 0.0}, Accepted{"-1e-99999999999999999999", U'.', -0.0},
-        Accepted{"4e-324", U'.', 4.9406564584124654e-324},
-        Accepted{"0.0000000000000000000000000000000001e-300", U'.', 0.0},
-        Accepted{"1.7976931348623157e308", U'.', 1.7976931348623157e308}));
+        Accepted{u"1e-400", u'.', 0.0}, Accepted{u"-1e-99999999999999999999", u'.', -0.0},
+        Accepted{u"4e-324", u'.', 4.9406564584124654e-324},
+        Accepted{u"0.0000000000000000000000000000000001e-300", u'.', 0.0},
+        Accepted{u"1.7976931348623157e308", u'.', 1.7976931348623157e308}));
 
 struct Rejected {
-    const char* text;
-    char32_t separator;
+    const char16_t* text;
+    char16_t separator;
 };
 
 class ParseRejected : public testing::TestWithParam<Rejected> {};
 
 TEST_P(ParseRejected, IsNotANumber) {
-    EXPECT_FALSE(parseNumber(GetParam().text, GetParam().separator)) << GetParam().text;
+    EXPECT_FALSE(parseNumber(GetParam().text, GetParam().separator))
+        << testing::PrintToString(GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseRejected,
     testing::Values(
-        Rejected{"", U'.'}, Rejected{"   ", U'.'}, Rejected{"\u3000", U','}, Rejected{"abc", U'.'},
-        Rejected{"18.4%", U'.'}, Rejected{"１８.４Ａ", U'.'},
+        Rejected{u"", u'.'}, Rejected{u"   ", u'.'}, Rejected{u"\u3000", u','},
+        Rejected{u"abc", u'.'}, Rejected{u"18.4%", u'.'}, Rejected{u"１８.４Ａ", u'.'},
         // digit grouping is never taken for a decimal point
-        Rejected{"23,570", U'.'}, Rejected{"1,5", U'.'}, Rejected{"1.234,5", U','},
-        Rejected{"1 000", U'.'}, Rejected{"1.2.3", U'.'},
+        Rejected{u"23,570", u'.'}, Rejected{u"1,5", u'.'}, Rejected{u"1.234,5", u','},
+        Rejected{u"1 000", u'.'}, Rejected{u"1.2.3", u'.'},
         // malformed signs and exponents
-        Rejected{"+", U'.'}, Rejected{"-", U'.'}, Rejected{".", U'.'}, Rejected{"+-1", U'.'},
-        Rejected{"1e", U'.'}, Rejected{"1e+", U'.'}, Rejected{"e5", U'.'}, Rejected{"1e5.0", U'.'},
-        Rejected{"1-", U'.'}, Rejected{"--1", U'.'},
+        Rejected{u"+", u'.'}, Rejected{u"-", u'.'}, Rejected{u".", u'.'}, Rejected{u"+-1", u'.'},
+        Rejected{u"1e", u'.'}, Rejected{u"1e+", u'.'}, Rejected{u"e5", u'.'},
+        Rejected{u"1e5.0", u'.'}, Rejected{u"1-", u'.'}, Rejected{u"--1", u'.'},
         // values that are no finite double
-        Rejected{"inf", U'.'}, Rejected{"-INF", U'.'}, Rejected{"Infinity", U'.'},
-        Rejected{"nan", U'.'}, Rejected{"NaN", U','}, Rejected{"0x1p3", U'.'},
-        Rejected{"1e309", U'.'}, Rejected{"-1e400", U'.'}, Rejected{"1e99999999999999999999", U'.'},
-        Rejected{"17976931348623159077293051907890247336179769789423065727343008115773267580550096"
-                 "31327084773224075360211201138798713933576587897688144166224928474306394741243777"
-                 "67893424865485276302219601246094119453082952085005768838150682342462881473913110"
-                 "540827237163350510684586298239947245938479716304835356329624224137216",
-                 U'.'},
-        // other characters
-        Rejected{"1\n", U'.'},
-        Rejected{"\xE2\x80\xAE"
-                 "1",
-                 U'.'},
-        Rejected{"1\xFF", U'.'}, Rejected{"\xC0\xB1", U'.'}, Rejected{"１８\xEF\xBC", U'.'}));
+        Rejected{u"inf", u'.'}, Rejected{u"-INF", u'.'}, Rejected{u"Infinity", u'.'},
+        Rejected{u"nan", u'.'}, Rejected{u"NaN", u','}, Rejected{u"0x1p3", u'.'},
+        Rejected{u"1e309", u'.'}, Rejected{u"-1e400", u'.'},
+        Rejected{u"1e99999999999999999999", u'.'},
+        Rejected{u"17976931348623159077293051907890247336179769789423065727343008115773267580550096"
+                 u"31327084773224075360211201138798713933576587897688144166224928474306394741243777"
+                 u"67893424865485276302219601246094119453082952085005768838150682342462881473913110"
+                 u"540827237163350510684586298239947245938479716304835356329624224137216",
+                 u'.'},
+        // other characters: control, direction marks, a lone surrogate, a letter beyond the BMP
+        Rejected{u"1\n", u'.'}, Rejected{u"\u202E1", u'.'}, Rejected{u"1\xD800", u'.'},
+        Rejected{u"\U0001D7CF", u'.'}));
 
 TEST(ParseNumber, DoublesBeyondTheLargestAreTooLargeAndBelowTheSmallestRoundToZero) {
     // Just past DBL_MAX's rounding boundary is an overflow; just past half the
     // smallest subnormal rounds to it.
-    EXPECT_FALSE(parseNumber("1.797693134862315808e308", U'.'));
-    EXPECT_EQ(parseNumber("2.4703282292062328e-324", U'.'),
+    EXPECT_FALSE(parseNumber(u"1.797693134862315808e308", u'.'));
+    EXPECT_EQ(parseNumber(u"2.4703282292062328e-324", u'.'),
               std::numeric_limits<double>::denorm_min());
 }
 
 struct Formatted {
     double value;
-    char32_t separator;
-    const char* text;
+    char16_t separator;
+    const char16_t* text;
 };
 
 class FormatNumber : public testing::TestWithParam<Formatted> {};
@@ -110,13 +111,13 @@ TEST_P(FormatNumber, WritesTheShortestGeneralForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FormatNumber,
-                         testing::Values(Formatted{87.28481783477017, U'.', "87.28481783477017"},
-                                         Formatted{86.55616282714003, U',', "86,55616282714003"},
-                                         Formatted{41.4, U'\u066B', "41\u066B4"},
-                                         Formatted{-3.0, U'.', "-3"},
-                                         Formatted{0.0001, U'.', "0.0001"},
-                                         Formatted{1e-5, U',', "1e-05"},
-                                         Formatted{1.5e20, U',', "1,5e+20"}));
+                         testing::Values(Formatted{87.28481783477017, u'.', u"87.28481783477017"},
+                                         Formatted{86.55616282714003, u',', u"86,55616282714003"},
+                                         Formatted{41.4, u'\u066B', u"41\u066B4"},
+                                         Formatted{-3.0, u'.', u"-3"},
+                                         Formatted{0.0001, u'.', u"0.0001"},
+                                         Formatted{1e-5, u',', u"1e-05"},
+                                         Formatted{1.5e20, u',', u"1,5e+20"}));
 
 // Every finite double survives the trip to text and back, with either separator.
 TEST(FormatNumber, ReadsBackToTheSameDouble) {
@@ -125,39 +126,64 @@ TEST(FormatNumber, ReadsBackToTheSameDouble) {
         const double v = std::bit_cast<double>(rng());
         if (!std::isfinite(v))
             continue;
-        for (char32_t sep : {U'.', U','}) {
+        for (char16_t sep : {u'.', u','}) {
             const std::optional<double> back = parseNumber(formatNumber(v, sep), sep);
-            ASSERT_TRUE(back) << formatNumber(v, sep);
+            ASSERT_TRUE(back) << testing::PrintToString(formatNumber(v, sep));
             ASSERT_EQ(std::bit_cast<std::uint64_t>(*back), std::bit_cast<std::uint64_t>(v))
-                << formatNumber(v, sep);
+                << testing::PrintToString(formatNumber(v, sep));
         }
     }
 }
 
 TEST(QuoteForMessage, KeepsShortTextAsTyped) {
-    EXPECT_EQ(quoteForMessage("0,33"), "0,33");
-    EXPECT_EQ(quoteForMessage("收到基硫"), "收到基硫");
+    EXPECT_EQ(quoteForMessage(u"0,33"), u"0,33");
+    EXPECT_EQ(quoteForMessage(u"收到基硫"), u"收到基硫");
+    EXPECT_EQ(quoteForMessage(u"🔥1"), u"🔥1");
 }
 
 TEST(QuoteForMessage, NeutralisesCharactersThatWouldGarbleTheMessage) {
-    EXPECT_EQ(quoteForMessage("1\n2\t3"), "1\uFFFD2\uFFFD3");
-    EXPECT_EQ(quoteForMessage("\xE2\x80\xAE"
-                              "abc\xE2\x81\xA6"),
-              "\uFFFDabc\uFFFD");
-    EXPECT_EQ(quoteForMessage("a\xFF"
-                              "b\xE4\xB8"),
-              "a\uFFFDb\uFFFD\uFFFD");
+    EXPECT_EQ(quoteForMessage(u"1\n2\t3\u2028"), u"1\uFFFD2\uFFFD3\uFFFD");
+    EXPECT_EQ(quoteForMessage(u"\u202Eabc\u2066\u200F"), u"\uFFFDabc\uFFFD\uFFFD");
+    // unpaired surrogates, high and low
+    const char16_t lone[] = {u'a', 0xD83D, u'b', 0xDD25, 0};
+    EXPECT_EQ(quoteForMessage(lone), u"a\uFFFDb\uFFFD");
 }
 
-TEST(QuoteForMessage, CutsLongTextByCharactersNotBytes) {
-    const std::string longText(1 << 20, 'x');
-    EXPECT_EQ(quoteForMessage(longText, 5), "xxxxx\u2026");
-    std::string han;
+TEST(QuoteForMessage, CutsLongTextByCharactersNeverInsideAPair) {
+    const std::u16string longText(1 << 20, u'x');
+    EXPECT_EQ(quoteForMessage(longText, 5), u"xxxxx\u2026");
+    EXPECT_EQ(quoteForMessage(longText).size(), 40u + 1u);
+    std::u16string han;
     for (int i = 0; i < 50; ++i)
-        han += "硫";
-    const std::string cut = quoteForMessage(han, 3);
-    EXPECT_EQ(cut, "硫硫硫\u2026");
-    EXPECT_EQ(quoteForMessage(longText).size(), 40 + std::string("\u2026").size());
+        han += u"硫";
+    EXPECT_EQ(quoteForMessage(han, 3), u"硫硫硫\u2026");
+    // 🔥 is two UTF-16 units and one character
+    EXPECT_EQ(quoteForMessage(u"1🔥🔥🔥", 2), u"1🔥\u2026");
+    EXPECT_EQ(quoteForMessage(u"12🔥", 2), u"12\u2026");
 }
+
+struct Grouped {
+    const char16_t* text;
+    bool grouped;
+};
+
+class GroupedDigits : public testing::TestWithParam<Grouped> {};
+
+// Where '.' groups digits these texts are a thousand times what they would read as.
+TEST_P(GroupedDigits, AreOneToThreeDigitsDotThreeDigits) {
+    EXPECT_EQ(readsAsGroupedDigits(GetParam().text), GetParam().grouped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, GroupedDigits,
+                         testing::Values(Grouped{u"23.570", true}, Grouped{u"1.234", true},
+                                         Grouped{u"999.000", true}, Grouped{u" 23.570\u3000", true},
+                                         Grouped{u"２３．５７０", true},
+                                         // the defaults and other decimals stay decimals
+                                         Grouped{u"23570.0", false}, Grouped{u"6.79", false},
+                                         Grouped{u"0.330", false}, Grouped{u"0.7", false},
+                                         Grouped{u"1234.567", false}, Grouped{u"23.5700", false},
+                                         Grouped{u"23.57", false}, Grouped{u"-23.570", false},
+                                         Grouped{u"1.234.567", false}, Grouped{u"23,570", false},
+                                         Grouped{u".570", false}, Grouped{u"", false}));
 
 } // namespace

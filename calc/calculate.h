@@ -1,0 +1,77 @@
+#pragma once
+
+// The Calculate command: the eleven entry texts in, through the formulas
+// (calc/dewpoint.h), the three result texts or a message out. It reaches the window
+// only through CalcWindow, so it runs and is tested without a toolkit, and both windows
+// share it. Text is UTF-16, as the toolkits hold it.
+
+#include "calc/dewpoint.h"
+#include "calc/numtext.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What the Calculate command needs of a window. Fields are addressed by control name.
+class CalcWindow {
+public:
+    virtual std::u16string entryText(std::string_view control) const = 0;
+    // The entry's caption as the window shows it, for messages.
+    virtual std::u16string entryCaption(std::string_view control) const = 0;
+    virtual void setResultText(std::string_view control, std::u16string_view text) = 0;
+    // Modal: returns once the user has closed the message.
+    virtual void showError(std::u16string_view message) = 0;
+    virtual void focusEntry(std::string_view control) = 0;
+
+protected:
+    ~CalcWindow() = default;
+};
+
+struct EntryField {
+    std::string_view control;
+    double DewPointInputs::*field;
+};
+
+// Reading order of the entries; it is not the order of the window's rows.
+inline constexpr std::array<EntryField, 11> readingTable{{
+    {"Text9", &DewPointInputs::alpha},
+    {"Text10", &DewPointInputs::Ks},
+    {"Text11", &DewPointInputs::Ka},
+    {"Text1", &DewPointInputs::Mt},
+    {"Text2", &DewPointInputs::Aar},
+    {"Text3", &DewPointInputs::Car},
+    {"Text4", &DewPointInputs::Har},
+    {"Text5", &DewPointInputs::Oar},
+    {"Text6", &DewPointInputs::Nar},
+    {"Text7", &DewPointInputs::Sar},
+    {"Text8", &DewPointInputs::Qnet},
+}};
+
+// Result fields of t1, t2, t3, in writing order.
+inline constexpr std::array<std::string_view, 3> resultFields{"Text12", "Text13", "Text14"};
+
+// What one Calculate read and computed.
+struct Calculation {
+    bool computed = false; // false: it stopped at an entry that is not a number
+    DewPointInputs inputs; // the numbers it computed with
+    DewPointResults results;
+};
+
+// Reads each entry once, in reading order, into `in`. Returns the failure of the
+// first entry whose text is not a number; entries after it are not read.
+std::optional<CalcFailure> readEntries(const CalcWindow& w, const NumberFormat& format,
+                                       DewPointInputs& in);
+
+// Writes the formed results, clears the fields not formed, and reports a failure
+// (focus goes to the entry at fault).
+void showResults(CalcWindow& w, const DewPointResults& r, const NumberFormat& format);
+
+// The message shown for a failure, in the window's language: its kind, and for an
+// arithmetic failure the quantity that could not be formed and the entries it comes from.
+std::u16string failureMessage(const CalcFailure& f, const CalcWindow& w,
+                              const NumberFormat& format);
+
+// The Calculate command: read, compute, show. A failure is reported and the program
+// goes on with every entry as typed.
+Calculation runCalculate(CalcWindow& w, const NumberFormat& format);
