@@ -1,9 +1,9 @@
 // The cost of the numeric core and of a whole Calculate, with the baselines the
 // ratios are taken against, all measured in this one run.
 
-#include "calc/dewpoint.h"
-#include "calc/numtext.h"
-#include "calc/tests/reference.h"
+#include "calc/calculate.h"
+#include "testing/memory_window.h"
+#include "testing/reference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,14 +16,14 @@
 
 namespace {
 
-using reference::defaults;
+using testing_support::defaultInputs;
 
 std::vector<DewPointInputs> spread() {
     std::mt19937_64 rng(1);
     std::uniform_real_distribution<double> u(0.5, 1.5);
     std::vector<DewPointInputs> v;
     for (int i = 0; i < 64; ++i) {
-        DewPointInputs in = defaults();
+        DewPointInputs in = defaultInputs();
         for (const EntryField& e : readingTable)
             in.*e.field *= u(rng);
         v.push_back(in);
@@ -38,14 +38,14 @@ double plainFormulas(const DewPointInputs& i) {
 }
 
 void BM_Core_Defaults(benchmark::State& state) {
-    DewPointInputs in = defaults();
+    DewPointInputs in = defaultInputs();
     for (auto _ : state) {
         benchmark::DoNotOptimize(in);
         benchmark::DoNotOptimize(computeDewPoints(in));
     }
 }
 void BM_Baseline_Defaults(benchmark::State& state) {
-    DewPointInputs in = defaults();
+    DewPointInputs in = defaultInputs();
     for (auto _ : state) {
         benchmark::DoNotOptimize(in);
         benchmark::DoNotOptimize(plainFormulas(in));
@@ -65,48 +65,33 @@ void BM_Baseline_Spread(benchmark::State& state) {
 }
 
 void BM_ParseNumber(benchmark::State& state) {
-    const std::string text = "23570.0";
+    const std::u16string text = u"23570.0";
     for (auto _ : state)
-        benchmark::DoNotOptimize(parseNumber(text, U'.'));
+        benchmark::DoNotOptimize(parseNumber(text, u'.'));
 }
 void BM_FormatNumber(benchmark::State& state) {
     double v = 87.28481783477017;
     for (auto _ : state) {
         benchmark::DoNotOptimize(v);
-        benchmark::DoNotOptimize(formatNumber(v, U'.'));
+        benchmark::DoNotOptimize(formatNumber(v, u'.'));
     }
 }
 // A 1 MiB paste that is not a number: how soon the conversion gives up.
 void BM_ParseMiBPaste(benchmark::State& state) {
-    const std::string text = std::string(1 << 20, '7') + "x";
+    const std::u16string text = std::u16string(1 << 20, u'7') + u"x";
     for (auto _ : state)
-        benchmark::DoNotOptimize(parseNumber(text, U'.'));
+        benchmark::DoNotOptimize(parseNumber(text, u'.'));
 }
 void BM_ParseMiBNumber(benchmark::State& state) {
-    const std::string text = std::string(1 << 20, '7');
+    const std::u16string text(1 << 20, u'7');
     for (auto _ : state)
-        benchmark::DoNotOptimize(parseNumber(text, U'.'));
+        benchmark::DoNotOptimize(parseNumber(text, u'.'));
 }
 
-struct MemoryWindow : CalcWindow {
-    std::map<std::string, std::string, std::less<>> fields{
-        {"Text1", "18.4"}, {"Text2", "6.79"}, {"Text3", "60.88"}, {"Text4", "3.49"},
-        {"Text5", "9.46"}, {"Text6", "0.7"},  {"Text7", "0.33"},  {"Text8", "23570.0"},
-        {"Text9", "1.4"},  {"Text10", "0.9"}, {"Text11", "0.7"},  {"Text12", ""},
-        {"Text13", ""},    {"Text14", ""}};
-    std::string entryText(std::string_view c) const override { return fields.find(c)->second; }
-    std::string entryCaption(std::string_view c) const override { return std::string(c); }
-    void setResultText(std::string_view c, std::string_view t) override {
-        fields.find(c)->second = t;
-    }
-    void showError(std::string_view) override {}
-    void focusEntry(std::string_view) override {}
-};
-
 void BM_RunCalculate(benchmark::State& state) {
-    MemoryWindow w;
+    testing_support::MemoryWindow w;
     for (auto _ : state)
-        runCalculate(w, U'.');
+        benchmark::DoNotOptimize(runCalculate(w, NumberFormat{}));
 }
 
 BENCHMARK(BM_Core_Defaults);

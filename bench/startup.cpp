@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #else
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 #endif
 
 namespace {

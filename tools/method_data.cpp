@@ -7,6 +7,7 @@
 
 #include "calc/dewpoint.h"
 #include "calc/numtext.h"
+#include "testing/defaults.h"
 
 #include <cstdio>
 #include <fstream>
@@ -19,12 +20,15 @@ namespace {
 const std::string begin = "<!-- worked-example:begin -->\n";
 const std::string end = "<!-- worked-example:end -->\n";
 
-DewPointInputs defaults() {
-    return {1.4, 0.9, 0.7, 18.4, 6.79, 60.88, 3.49, 9.46, 0.7, 0.33, 23570.0};
+using testing_support::defaultInputs;
+
+// The page is UTF-8; numbers are ASCII.
+std::string ascii(std::u16string_view text) {
+    return std::string(text.begin(), text.end());
 }
 
 std::string example() {
-    const DewPointResults r = computeDewPoints(defaults());
+    const DewPointResults r = computeDewPoints(defaultInputs());
     const DewPointSteps& s = r.steps;
     const struct {
         const char* symbol;
@@ -52,8 +56,8 @@ std::string example() {
     std::ostringstream out;
     out << "| quantity | value | meaning |\n|---|---|---|\n";
     for (const auto& row : rows)
-        out << "| " << row.symbol << " | " << formatNumber(row.value, U'.') << " | " << row.meaning
-            << " |\n";
+        out << "| " << row.symbol << " | " << ascii(formatNumber(row.value, u'.')) << " | "
+            << row.meaning << " |\n";
     return out.str();
 }
 
@@ -73,7 +77,7 @@ int sweeps(const std::string& dir) {
         f << "# " << s.name << " t1 t2 t3 ts\n";
         constexpr int steps = 200;
         for (int i = 0; i <= steps; ++i) {
-            DewPointInputs in = defaults();
+            DewPointInputs in = defaultInputs();
             in.*s.field = s.from + (s.to - s.from) * i / steps;
             const DewPointResults r = computeDewPoints(in);
             if (r.formed == 3)

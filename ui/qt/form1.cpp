@@ -1,9 +1,9 @@
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 
-#include "app/end_program.h"
 #include "ui/controls.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,46 +18,55 @@
 
 namespace {
 
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+QString qs(std::u16string_view s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// To the nearest logical pixel: some rows sit at a third of a pixel.
+QString qs(std::string_view ascii) {
+    return QString::fromLatin1(ascii.data(), static_cast<qsizetype>(ascii.size()));
+}
+
 int pixels(int twips) {
-    return (twips * 2 + twipsPerPixel) / (twipsPerPixel * 2);
+    return twipsToPixels(twips, 96); // Qt lays out in logical pixels
 }
 
-// fontconfig knows "宋体" by no name, so the face comes from a list of Song/Ming
-// faces that draw Simplified Chinese, α and ℃, with Chinese glyph forms whatever the
-// locale. AR PL UMing comes before Noto Serif CJK: it has SimSun's metrics (a 16 px
-// line at 12 pt, half-width Latin), which the 17 px caption boxes were laid out for;
-// Noto's 23 px line would be clipped and its wider Latin would wrap captions.
-QFont songFont(double points) {
+// The face that stands in for "宋体": SimSun where it is installed, else AR PL UMing,
+// which the packages bring and which has SimSun's metrics (a 16 px line at 12 pt,
+// half-width Latin) that the 17 px caption boxes were laid out for. Naming one face
+// that is there spares fontconfig a fallback search per unknown name. Where neither is
+// installed, a list of Song faces that draw Simplified Chinese, α and ℃.
+QStringList songFamilies() {
+    // The installed families, as listed: hasFamily would ask fontconfig to resolve each
+    // name as an alias, which costs more than the list.
+    const QStringList installed = QFontDatabase::families();
+    for (const char* known : {"SimSun", "AR PL UMing CN"})
+        if (installed.contains(known))
+            return {known};
+    return {"宋体", "SimSun", "AR PL UMing CN", "Noto Serif CJK SC"};
+}
+
+QFont songFont(const QStringList& families, double points) {
     QFont f;
-    f.setFamilies({"宋体", "SimSun", "AR PL UMing CN", "Noto Serif CJK SC"});
+    f.setFamilies(families);
     f.setPointSizeF(points);
     f.setWeight(QFont::Normal);
     return f;
 }
 
 // The 2x drawing where the screen has the pixels for it; same logical size either way.
-QPixmap picture(std::string_view resource, qreal ratio) {
-    const QString path = qs(resource);
-    if (ratio > 1) {
-        QString hi = path;
-        hi.insert(hi.lastIndexOf('.'), "@2x");
-        if (QFile::exists(hi)) {
-            QPixmap p(hi);
-            p.setDevicePixelRatio(2);
-            return p;
-        }
+QPixmap picture(std::string_view name, qreal ratio) {
+    const QString path = ":/pictures/" + qs(name);
+    if (ratio > 1 && QFile::exists(path + "@2x.png")) {
+        QPixmap p(path + "@2x.png");
+        p.setDevicePixelRatio(2);
+        return p;
     }
-    return QPixmap(path);
+    return QPixmap(path + ".png");
 }
 
-QLabel* pictureBox(QWidget* parent, std::string_view resource) {
+QLabel* pictureBox(QWidget* parent, std::string_view name) {
     auto* box = new QLabel(parent);
-    box->setPixmap(picture(resource, parent->devicePixelRatioF()));
+    box->setPixmap(picture(name, parent->devicePixelRatioF()));
     return box;
 }
 
@@ -77,7 +86,8 @@ Form1::Form1(QWidget* parent)
     // Resolved in full, or a control would take its frame's font instead.
     QFont windowDefault = font();
     windowDefault.setResolveMask(QFont::AllPropertiesResolved);
-    const QFont fonts[] = {songFont(12), songFont(14.25), windowDefault};
+    const QStringList song = songFamilies();
+    const QFont fonts[] = {songFont(song, 12), songFont(song, 14.25), windowDefault};
     std::map<std::string_view, QWidget*> made;
     std::map<std::string_view, int> frameTabIndex;
     std::vector<std::pair<std::pair<int, int>, QWidget*>> tabOrder;
@@ -115,8 +125,8 @@ Form1::Form1(QWidget* parent)
             break;
         }
         case ControlKind::Picture:
-            w = pictureBox(container, row.text);
-            w->setAccessibleDescription(qs(row.description));
+            w = pictureBox(container, row.picture);
+            w->setAccessibleName(qs(row.accessibleName));
             break;
         }
         w->setObjectName(qs(row.name));
@@ -152,7 +162,7 @@ Form1::Form1(QWidget* parent)
     connect(static_cast<QPushButton*>(made.at("Command1")), &QPushButton::clicked, this,
             &Form1::calculate);
     connect(static_cast<QPushButton*>(made.at("Command3")), &QPushButton::clicked, this,
-            &endProgram);
+            &Form1::exitRequested);
     field("Text1")->setFocus(Qt::OtherFocusReason);
 }
 
@@ -160,19 +170,19 @@ QLineEdit* Form1::field(std::string_view control) const {
     return fields_.find(control)->second;
 }
 
-std::string Form1::entryText(std::string_view control) const {
-    return field(control)->text().toStdString();
+std::u16string Form1::entryText(std::string_view control) const {
+    return field(control)->text().toStdU16String();
 }
 
-std::string Form1::entryCaption(std::string_view control) const {
-    return field(control)->accessibleName().toStdString();
+std::u16string Form1::entryCaption(std::string_view control) const {
+    return field(control)->accessibleName().toStdU16String();
 }
 
-void Form1::setResultText(std::string_view control, std::string_view text) {
+void Form1::setResultText(std::string_view control, std::u16string_view text) {
     field(control)->setText(qs(text));
 }
 
-void Form1::showError(std::string_view message) {
+void Form1::showError(std::u16string_view message) {
     QMessageBox box(QMessageBox::Critical, qs(windowCaption), qs(message), QMessageBox::Ok, this);
     box.exec();
 }
@@ -183,6 +193,10 @@ void Form1::focusEntry(std::string_view control) {
 }
 
 void Form1::calculate() {
-    const QList<uint> separator = locale().decimalPoint().toUcs4();
-    runCalculate(*this, separator.isEmpty() ? U'.' : static_cast<char32_t>(separator.front()));
+    const QLocale l = locale();
+    const QString decimal = l.decimalPoint(), group = l.groupSeparator();
+    NumberFormat format;
+    format.decimal = decimal.size() == 1 ? decimal.front().unicode() : u'.';
+    format.group = group.size() == 1 ? group.front().unicode() : u'\0';
+    runCalculate(*this, format);
 }

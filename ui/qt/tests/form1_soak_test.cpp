@@ -3,7 +3,7 @@
 // was put there, and each result field must hold a finite number or nothing.
 
 #include "calc/numtext.h"
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -120,7 +120,7 @@ private slots:
                     allShown = false;
                     continue;
                 }
-                const std::optional<double> v = parseNumber(r->text().toStdString(), U'.');
+                const std::optional<double> v = parseNumber(r->text().toStdU16String(), u'.');
                 QVERIFY2(v && std::isfinite(*v), qPrintable(r->text()));
             }
             computed += allShown;

@@ -1,6 +1,7 @@
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
@@ -32,6 +33,10 @@ QString shownText(QWidget* w) {
 }
 
 } // namespace
+
+// The faces that may stand in for "宋体".
+const QStringList songFaces = {"SimSun", "Noto Serif CJK SC", "AR PL UMing CN",
+                               "AR PL UMing TW MBE"};
 
 class Form1Test : public QObject {
     Q_OBJECT
@@ -190,7 +195,7 @@ private slots:
         for (const char* name : {"Label1", "Text1", "Text9", "Label11", "Frame1", "Frame3",
                                  "Command1", "Label17(2)", "Text14"}) {
             const QFont f = child(name)->font();
-            QCOMPARE(f.families().value(0), QString("宋体"));
+            QVERIFY2(songFaces.contains(QFontInfo(f).family()), qPrintable(QFontInfo(f).family()));
             QCOMPARE(f.pointSizeF(), 12.0);
         }
         QCOMPARE(child("Frame2")->font().pointSizeF(), 14.25);
@@ -200,8 +205,6 @@ private slots:
     // Every caption character must be drawn by a Song face that has it: no blanks
     // or boxes, and no sans or Japanese face standing in for the Chinese.
     void captionsAreDrawnBySongFaces() {
-        const QStringList song = {"SimSun", "Noto Serif CJK SC", "AR PL UMing CN",
-                                  "AR PL UMing TW MBE"};
         for (QWidget* w : form->findChildren<QWidget*>()) {
             const QString text = shownText(w);
             if (text.isEmpty() || qobject_cast<QLineEdit*>(w) || w->objectName() == "Label10")
@@ -218,7 +221,7 @@ private slots:
                     han = han || c.script() == QChar::Script_Han;
                 if (han && run.rawFont().familyName() != "DejaVu Sans")
                     QVERIFY2(
-                        song.contains(run.rawFont().familyName()),
+                        songFaces.contains(run.rawFont().familyName()),
                         qPrintable(w->objectName() + " drawn by " + run.rawFont().familyName()));
             }
         }
@@ -264,7 +267,7 @@ private slots:
         QCOMPARE(child("Text11")->accessibleName(), QString("飞灰系数（Ka）"));
         QCOMPARE(child("Text13")->accessibleName(), QString("公式二"));
         QCOMPARE(child<QLabel>("Label7")->buddy(), child("Text7"));
-        QVERIFY(child("Image2")->accessibleDescription().contains("1.05"));
+        QVERIFY(child("Image2")->accessibleName().contains("1.05"));
     }
 
     void calculateWithTheDefaultsFillsTheResults() {
@@ -318,11 +321,11 @@ private slots:
         QCOMPARE(child<QLineEdit>("Text8")->text(), paste);
     }
 
-    void exitButtonEndsTheEventLoop() {
-        QTimer::singleShot(0, this,
-                           [this] { QTest::mouseClick(child("Command3"), Qt::LeftButton); });
-        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); }); // must not be needed
-        QCOMPARE(QApplication::exec(), 0);
+    void exitButtonRequestsTheEndAtOnce() {
+        int requests = 0;
+        connect(form.get(), &Form1::exitRequested, this, [&] { ++requests; });
+        QTest::mouseClick(child("Command3"), Qt::LeftButton);
+        QCOMPARE(requests, 1);
     }
 
     void closingTheWindowEndsTheEventLoop() {
