@@ -7,20 +7,6 @@
 
 namespace {
 
-std::u16string_view kindName(FailureKind kind) {
-    switch (kind) {
-    case FailureKind::Conversion:
-        return u"数字转换";
-    case FailureKind::InvalidOperation:
-        return u"无效运算";
-    case FailureKind::DivisionByZero:
-        return u"除以零";
-    case FailureKind::Overflow:
-        return u"溢出";
-    }
-    return {};
-}
-
 std::string entryControl(int bit) {
     return "Text" + std::to_string(bit + 1);
 }
@@ -62,7 +48,7 @@ std::u16string hintFor(Step step, FailureKind kind, const CalcWindow& w) {
 
 std::u16string arithmeticMessage(const CalcFailure& f, const CalcWindow& w) {
     std::u16string m = u"计算错误（";
-    m += kindName(f.kind);
+    m += failureKindName(f.kind);
     m += u"）：";
     if (!f.step) {
         m += u"输入的数值不是有限数。\n请检查输入数据后再按“计算”。";
@@ -94,7 +80,7 @@ bool isBlank(char16_t c) {
 std::u16string conversionMessage(const CalcFailure& f, const CalcWindow& w,
                                  const NumberFormat& format) {
     std::u16string m = u"输入错误（";
-    m += kindName(f.kind);
+    m += failureKindName(f.kind);
     m += u"）：\n“";
     m += w.entryCaption(f.entry);
     m += u"”";
@@ -123,6 +109,20 @@ std::u16string conversionMessage(const CalcFailure& f, const CalcWindow& w,
 }
 
 } // namespace
+
+std::u16string_view failureKindName(FailureKind kind) {
+    switch (kind) {
+    case FailureKind::Conversion:
+        return u"数字转换";
+    case FailureKind::InvalidOperation:
+        return u"无效运算";
+    case FailureKind::DivisionByZero:
+        return u"除以零";
+    case FailureKind::Overflow:
+        return u"溢出";
+    }
+    return {};
+}
 
 std::optional<CalcFailure> readEntries(const CalcWindow& w, const NumberFormat& format,
                                        DewPointInputs& in) {

@@ -31,21 +31,22 @@ protected:
 struct EntryField {
     std::string_view control;
     double DewPointInputs::*field;
+    std::u16string_view unit;
 };
 
 // Reading order of the entries; it is not the order of the window's rows.
 inline constexpr std::array<EntryField, 11> readingTable{{
-    {"Text9", &DewPointInputs::alpha},
-    {"Text10", &DewPointInputs::Ks},
-    {"Text11", &DewPointInputs::Ka},
-    {"Text1", &DewPointInputs::Mt},
-    {"Text2", &DewPointInputs::Aar},
-    {"Text3", &DewPointInputs::Car},
-    {"Text4", &DewPointInputs::Har},
-    {"Text5", &DewPointInputs::Oar},
-    {"Text6", &DewPointInputs::Nar},
-    {"Text7", &DewPointInputs::Sar},
-    {"Text8", &DewPointInputs::Qnet},
+    {"Text9", &DewPointInputs::alpha, u""},
+    {"Text10", &DewPointInputs::Ks, u""},
+    {"Text11", &DewPointInputs::Ka, u""},
+    {"Text1", &DewPointInputs::Mt, u"%"},
+    {"Text2", &DewPointInputs::Aar, u"%"},
+    {"Text3", &DewPointInputs::Car, u"%"},
+    {"Text4", &DewPointInputs::Har, u"%"},
+    {"Text5", &DewPointInputs::Oar, u"%"},
+    {"Text6", &DewPointInputs::Nar, u"%"},
+    {"Text7", &DewPointInputs::Sar, u"%"},
+    {"Text8", &DewPointInputs::Qnet, u"kJ/kg"},
 }};
 
 // Result fields of t1, t2, t3, in writing order.
@@ -66,6 +67,9 @@ std::optional<CalcFailure> readEntries(const CalcWindow& w, const NumberFormat& 
 // Writes the formed results, clears the fields not formed, and reports a failure
 // (focus goes to the entry at fault).
 void showResults(CalcWindow& w, const DewPointResults& r, const NumberFormat& format);
+
+// The failure's kind as messages name it: 数字转换, 无效运算, 除以零, 溢出.
+std::u16string_view failureKindName(FailureKind kind);
 
 // The message shown for a failure, in the window's language: its kind, and for an
 // arithmetic failure the quantity that could not be formed and the entries it comes from.

@@ -170,15 +170,28 @@ bool readsAsGroupedDigits(std::u16string_view text) {
            std::all_of(s.begin() + dot + 1, s.end(), isDigit);
 }
 
-std::u16string formatNumber(double value, char16_t decimalSeparator) {
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general);
+namespace {
+
+template <class... Format>
+std::u16string writeNumber(double value, char16_t decimalSeparator, Format... format) {
+    char buf[400]; // room for any double in fixed notation
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, format...);
     std::u16string out;
     if (ec != std::errc())
         return out;
     for (const char* p = buf; p != end; ++p)
         out += *p == '.' ? decimalSeparator : static_cast<char16_t>(*p);
     return out;
+}
+
+} // namespace
+
+std::u16string formatNumber(double value, char16_t decimalSeparator) {
+    return writeNumber(value, decimalSeparator, std::chars_format::general);
+}
+
+std::u16string formatFixed(double value, int decimals, char16_t decimalSeparator) {
+    return writeNumber(value, decimalSeparator, std::chars_format::fixed, decimals);
 }
 
 std::u16string quoteForMessage(std::u16string_view text, std::size_t maxChars) {

@@ -32,6 +32,10 @@ bool readsAsGroupedDigits(std::u16string_view text);
 // chooses between fixed and exponent notation), with `decimalSeparator`.
 std::u16string formatNumber(double value, char16_t decimalSeparator);
 
+// `value` rounded to `decimals` places, with `decimalSeparator`: for figures shown as
+// checks, never for results.
+std::u16string formatFixed(double value, int decimals, char16_t decimalSeparator);
+
 // `text` made safe to quote in a message: control, line-break and direction-override
 // characters and unpaired surrogates are replaced by U+FFFD, and anything past
 // `maxChars` characters is cut off with an ellipsis, never inside a surrogate pair.

@@ -1,0 +1,99 @@
+#include "calc/sheet.h"
+
+#include "calc/quantities.h"
+
+#include <cmath>
+
+namespace {
+
+// "收到基硫（St,ar）" -> name "收到基硫", symbol "St,ar".
+void splitCaption(std::u16string_view caption, SheetRow& row) {
+    const std::size_t open = caption.find(u'（');
+    const std::size_t close = caption.rfind(u'）');
+    if (open == std::u16string_view::npos || close == std::u16string_view::npos || close < open) {
+        row.name = caption;
+        return;
+    }
+    row.name = caption.substr(0, open);
+    row.symbol = caption.substr(open + 1, close - open - 1);
+}
+
+// An as-received analysis adds up to 100 %, and Mendeleev's formula puts the net
+// calorific value near the entered one: a mistyped analysis shows here though the
+// results look plausible. Shown only; nothing depends on them.
+void appendChecks(const DewPointInputs& in, const NumberFormat& format,
+                  std::vector<SheetRow>& rows) {
+    const double sum = in.Mt + in.Aar + in.Car + in.Har + in.Oar + in.Nar + in.Sar;
+    rows.push_back({u"收到基成分之和", u"ΣMt…St,ar", formatFixed(sum, 2, format.decimal), u"%",
+                    u"Mt + Aar + Car + Har + Oar + Nar + St,ar（应为 100 %）"});
+
+    const double mendeleev = 339 * in.Car + 1030 * in.Har - 109 * (in.Oar - in.Sar) - 25 * in.Mt;
+    rows.push_back({u"门捷列夫公式估算的低位发热量", u"QM",
+                    formatFixed(mendeleev, 0, format.decimal), u"kJ/kg",
+                    u"339 × Car + 1030 × Har − 109 × (Oar − St,ar) − 25 × Mt"});
+
+    const double apart = in.Qnet - mendeleev;
+    std::u16string value = formatFixed(apart, 0, format.decimal);
+    if (in.Qnet != 0 && std::isfinite(apart / in.Qnet))
+        value += u"（" + formatFixed(std::abs(apart / in.Qnet) * 100, 1, format.decimal) + u" %）";
+    rows.push_back({u"输入值与估算值之差", u"Qet,ar − QM", value, u"kJ/kg",
+                    u"Qet,ar − QM（括号内为相对于 Qet,ar 的百分数）"});
+}
+
+} // namespace
+
+std::vector<SheetRow> calculationSheet(const Calculation& c, const CalcWindow& w,
+                                       const NumberFormat& format) {
+    std::vector<SheetRow> rows;
+    if (!c.computed)
+        return rows;
+    for (const EntryField& e : readingTable) {
+        SheetRow row;
+        splitCaption(w.entryCaption(e.control), row);
+        row.value = formatNumber(c.inputs.*e.field, format.decimal);
+        row.unit = e.unit;
+        row.expression = u"输入值";
+        rows.push_back(std::move(row));
+    }
+    appendChecks(c.inputs, format, rows);
+
+    const std::optional<CalcFailure>& failure = c.results.failure;
+    // Without a step the failure came before step 1 (an entry value that is not finite).
+    const int stoppedAt = !failure        ? stepCount
+                          : failure->step ? static_cast<int>(*failure->step)
+                                          : -1;
+    for (const Quantity& q : quantities) {
+        const int k = static_cast<int>(q.step);
+        SheetRow row{std::u16string(q.name),
+                     std::u16string(q.symbol),
+                     {},
+                     std::u16string(q.unit),
+                     std::u16string(q.expression)};
+        if (k < stoppedAt) {
+            row.value = formatNumber(stepValue(c.results, q.step), format.decimal);
+        } else if (k == stoppedAt) {
+            row.value = failureKindName(failure->kind);
+            row.failed = true;
+        } else {
+            row.value = notFormed;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::u16string sheetText(const std::vector<SheetRow>& rows, std::u16string_view lineEnd) {
+    std::u16string text;
+    for (std::u16string_view column : sheetColumns) {
+        if (column != sheetColumns.front())
+            text += u'\t';
+        text += column;
+    }
+    text += lineEnd;
+    for (const SheetRow& row : rows) {
+        text += row.name + u'\t' + row.symbol + u'\t' + row.value + u'\t' + row.unit + u'\t' +
+                row.expression;
+        text += lineEnd;
+    }
+    return text;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// The calculation sheet (计算过程) of one Calculate: the entries as it read them, two
+// checks of the analysis, and every quantity it formed, in the order formed, each with
+// its name, symbol, value, unit and expression. Built from the core's own values, no
+// second evaluation; both windows only show it.
+
+#include "calc/calculate.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SheetRow {
+    std::u16string name, symbol, value, unit, expression;
+    bool failed = false; // the step the calculation stopped at: `value` names the kind
+};
+
+inline constexpr std::array<std::u16string_view, 5> sheetColumns{u"名称", u"符号", u"数值", u"单位",
+                                                                 u"算式"};
+inline constexpr std::u16string_view sheetTitle = u"计算过程";
+inline constexpr std::u16string_view notFormed = u"—";
+
+// Empty when the Calculate computed nothing (it stopped at an entry that is not a
+// number). Numbers are written as the result fields write theirs; the two checks are
+// rounded (0.01 %, 1 kJ/kg) and change nothing.
+std::vector<SheetRow> calculationSheet(const Calculation& c, const CalcWindow& w,
+                                       const NumberFormat& format);
+
+// The header line, then one tab-separated line per row, each ended by `lineEnd`: it
+// pastes into a spreadsheet as cells.
+std::u16string sheetText(const std::vector<SheetRow>& rows, std::u16string_view lineEnd);
