@@ -6,46 +6,101 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-// One formula as rich text: raised and lowered parts, the cube root over s^n.
-QString formulaHtml(const QString& factor, const QString& divisor) {
-    return QStringLiteral("Δ<i>t</i> = <i>t</i><sub>KOH</sub> + %1 <sup>3</sup>√<span "
-                          "style='text-decoration:overline'><i>s</i><sup><i>n</i></sup></span>"
-                          " / %2<i>α</i><sup><i>y</i></sup><i>H</i><sup><i>A</i><sup><i>n</i>"
-                          "</sup></sup>")
-        .arg(factor, divisor);
+// One formula line, laid out run by run so that every picture uses the same sizes and
+// the raised and lowered parts stay large enough to read at 1x.
+struct Run {
+    QString text;
+    int level = 0; // 0 on the line; 1 raised or lowered; 2 raised on a raised part
+    int shift = 0; // baseline offset in pixels at 1x, up is negative
+    bool italic = false;
+    bool overline = false; // under the root sign
+};
+
+QList<Run> formulaRuns(const QString& factor, const QString& divisor) {
+    return {{"Δ"},
+            {"t", 0, 0, true},
+            {"\u2009=\u2009"},
+            {"t", 0, 0, true},
+            {"KOH", 1, 3},
+            {"\u2009+\u2009" + factor + "\u2009"},
+            {"3", 1, -5},
+            {"√"},
+            {"s", 0, 0, true, true},
+            {"n", 1, -4, true, true},
+            {"\u2009/\u2009" + divisor},
+            {"α", 0, 0, true},
+            {"y", 1, -5, true},
+            {"H", 0, 0, true},
+            {"A", 1, -5, true},
+            {"n", 2, -9, true}};
 }
 
-void writeFormula(const QString& dir, const QString& name, const QString& html, QSize size) {
+QFont runFont(const Run& run, double basePx) {
+    QFont f("DejaVu Serif");
+    f.setStretch(QFont::Condensed); // the line is long for 192 pixels
+    f.setItalic(run.italic);
+    // Scripts no smaller than 8 px (7 px for the second level): smaller ones blur into
+    // grey at 1x.
+    const double px[] = {basePx, std::max(8.0, basePx * 0.7), 7.0};
+    f.setPixelSize(qRound(px[run.level]));
+    f.setHintingPreference(QFont::PreferFullHinting);
+    return f;
+}
+
+double lineWidth(const QList<Run>& runs, double basePx) {
+    double w = 0;
+    for (const Run& r : runs)
+        w += QFontMetricsF(runFont(r, basePx)).horizontalAdvance(r.text);
+    return w;
+}
+
+void writeFormula(const QString& dir, const QString& name, const QList<Run>& runs, QSize size,
+                  double basePx) {
     for (int scale : {1, 2}) {
         QImage image(size * scale, QImage::Format_ARGB32);
         image.fill(Qt::white);
-        QTextDocument doc;
-        doc.setDocumentMargin(0);
-        QFont font({"DejaVu Serif", "Noto Serif CJK SC"});
-        // The largest size whose line fits the picture with a small margin.
-        for (int px = 13; px > 6; --px) {
-            font.setPixelSize(px);
-            doc.setDefaultFont(font);
-            doc.setHtml(html);
-            if (doc.idealWidth() <= size.width() - 4 && doc.size().height() <= size.height() + 2)
-                break;
-        }
         QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.scale(scale, scale);
-        p.translate((size.width() - doc.idealWidth()) / 2,
-                    (size.height() - doc.size().height()) / 2);
-        doc.drawContents(&p);
+        p.setPen(Qt::black);
+        double x = std::round((size.width() - lineWidth(runs, basePx)) / 2);
+        const double baseline = std::round(size.height() / 2.0 + basePx * 0.35);
+        for (const Run& r : runs) {
+            const QFont f = runFont(r, basePx);
+            p.setFont(f);
+            const double w = QFontMetricsF(f).horizontalAdvance(r.text);
+            p.drawText(QPointF(x, baseline + r.shift), r.text);
+            x += w;
+        }
+        // The root's bar over s^n.
+        double barFrom = -1, barTo = -1;
+        x = std::round((size.width() - lineWidth(runs, basePx)) / 2);
+        for (const Run& r : runs) {
+            const double w = QFontMetricsF(runFont(r, basePx)).horizontalAdvance(r.text);
+            if (r.overline) {
+                if (barFrom < 0)
+                    barFrom = x;
+                barTo = x + w;
+            }
+            x += w;
+        }
+        // Level with the top of the root sign, so that the bar continues it.
+        const double barY =
+            baseline + QFontMetricsF(runFont({"√"}, basePx)).tightBoundingRect("√").top() + 0.5;
+        p.setPen(QPen(Qt::black, 1.0 / scale * (scale == 1 ? 1 : 1.5)));
+        p.drawLine(QPointF(barFrom - 0.5, barY), QPointF(barTo, barY));
         p.end();
         image.save(dir + "/" + name + (scale == 2 ? "@2x.png" : ".png"));
     }
@@ -102,9 +157,20 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("ui/pictures");
     QDir().mkpath(dir);
-    writeFormula(dir, "formula1", formulaHtml("201.5", "1.25"), {192, 23});
-    writeFormula(dir, "formula2", formulaHtml("125", "1.05"), {192, 25});
-    writeFormula(dir, "formula3", formulaHtml("201.5", "1.23"), {192, 23});
+    // One size for all three: the largest at which the widest line fits with a margin.
+    const QList<Run> formulas[] = {formulaRuns("201.5", "1.25"), formulaRuns("125", "1.05"),
+                                   formulaRuns("201.5", "1.23")};
+    double basePx = 13;
+    for (; basePx > 8; basePx -= 0.5) {
+        bool fits = true;
+        for (const QList<Run>& f : formulas)
+            fits = fits && lineWidth(f, basePx) <= 188;
+        if (fits)
+            break;
+    }
+    writeFormula(dir, "formula1", formulas[0], {192, 23}, basePx);
+    writeFormula(dir, "formula2", formulas[1], {192, 25}, basePx);
+    writeFormula(dir, "formula3", formulas[2], {192, 23}, basePx);
     writeDecoration(dir + "/background.png", {240, 101}, QColor(226, 234, 242),
                     QColor(242, 244, 246));
     writeDecoration(dir + "/decoration.png", {192, 81}, QColor(214, 226, 238),
