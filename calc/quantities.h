@@ -36,7 +36,7 @@ inline constexpr unsigned heatEntries = entry::Sar | entry::Aar | entry::Qnet;  
 
 inline constexpr std::array<Quantity, stepCount> quantities{{
     {Step::V0, u"理论空气量", u"V0", u"m³/kg",
-     u"(St,ar × 0.375 × Ks + Car) × 0.0889 + Har × 0.265 − Oar × 0.0333", detail::airEntries},
+     u"(St,ar × 0.375 × Ks + Car) × 0.0889 + Har × 0.265 - Oar × 0.0333", detail::airEntries},
     {Step::VN2, u"理论氮气容积", u"VN2", u"m³/kg", u"Nar × 0.008 + V0 × 0.79",
      detail::airEntries | entry::Nar},
     {Step::VCO2, u"二氧化碳容积", u"VCO2", u"m³/kg", u"Car × 1.866 / 100", entry::Car},
@@ -44,10 +44,10 @@ inline constexpr std::array<Quantity, stepCount> quantities{{
     {Step::VH2O0, u"理论水蒸气容积", u"VH2O0", u"m³/kg", u"Har × 0.111 + Mt × 0.0124 + V0 × 0.0161",
      detail::airEntries | entry::Mt},
     {Step::x, u"水蒸气容积份额", u"x", u"%",
-     u"((α − 1) × 0.0161 × V0 + VH2O0) × 100 / (VCO2 + VN2 + VSO2 + VH2O0 + (α − 1) × 1.0161 × V0)",
+     u"((α - 1) × 0.0161 × V0 + VH2O0) × 100 / (VCO2 + VN2 + VSO2 + VH2O0 + (α - 1) × 1.0161 × V0)",
      detail::gasEntries},
     {Step::ts, u"水蒸气露点", u"ts", u"℃",
-     u"((x × 8.4064 − 1.2102) − (x × 0.4794) × x) + ((x × 0.01042) × x) × x", detail::gasEntries},
+     u"((x × 8.4064 - 1.2102) - (x × 0.4794) × x) + ((x × 0.01042) × x) × x", detail::gasEntries},
     {Step::S1, u"折算硫分（每 MJ）", u"S1", u"%/(MJ/kg)", u"St,ar × 1000 / Qet,ar",
      entry::Sar | entry::Qnet},
     {Step::A1, u"折算灰分（每 MJ）", u"A1", u"%/(MJ/kg)", u"Aar × 900 / Qet,ar",

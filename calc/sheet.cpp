@@ -30,14 +30,14 @@ void appendChecks(const DewPointInputs& in, const NumberFormat& format,
     const double mendeleev = 339 * in.Car + 1030 * in.Har - 109 * (in.Oar - in.Sar) - 25 * in.Mt;
     rows.push_back({u"门捷列夫公式估算的低位发热量", u"QM",
                     formatFixed(mendeleev, 0, format.decimal), u"kJ/kg",
-                    u"339 × Car + 1030 × Har − 109 × (Oar − St,ar) − 25 × Mt"});
+                    u"339 × Car + 1030 × Har - 109 × (Oar - St,ar) - 25 × Mt"});
 
     const double apart = in.Qnet - mendeleev;
     std::u16string value = formatFixed(apart, 0, format.decimal);
     if (in.Qnet != 0 && std::isfinite(apart / in.Qnet))
         value += u"（" + formatFixed(std::abs(apart / in.Qnet) * 100, 1, format.decimal) + u" %）";
-    rows.push_back({u"输入值与估算值之差", u"Qet,ar − QM", value, u"kJ/kg",
-                    u"Qet,ar − QM（括号内为相对于 Qet,ar 的百分数）"});
+    rows.push_back({u"输入值与估算值之差", u"Qet,ar - QM", value, u"kJ/kg",
+                    u"Qet,ar - QM（括号内为相对于 Qet,ar 的百分数）"});
 }
 
 } // namespace

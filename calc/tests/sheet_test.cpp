@@ -1,0 +1,106 @@
+#include "calc/sheet.h"
+#include "testing/memory_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using testing_support::MemoryWindow;
+
+const NumberFormat point{u'.', u','};
+
+const SheetRow& row(const std::vector<SheetRow>& rows, std::u16string_view symbol) {
+    const auto it = std::find_if(rows.begin(), rows.end(),
+                                 [&](const SheetRow& r) { return r.symbol == symbol; });
+    if (it == rows.end())
+        throw std::runtime_error("no row");
+    return *it;
+}
+
+TEST(Sheet, DefaultsShowTheEntriesTheChecksAndEveryQuantityAsFormed) {
+    MemoryWindow w;
+    const Calculation c = runCalculate(w, point);
+    const std::vector<SheetRow> rows = calculationSheet(c, w, point);
+    ASSERT_EQ(rows.size(), 11u + 3u + 17u);
+
+    // The entries in reading order, named and measured as the window names them.
+    EXPECT_EQ(rows[0].name, u"除尘器出口空气过量系数");
+    EXPECT_EQ(rows[0].symbol, u"α");
+    EXPECT_EQ(rows[9].name, u"收到基硫");
+    EXPECT_EQ(rows[9].symbol, u"St,ar");
+    EXPECT_EQ(rows[9].value, u"0.33");
+    EXPECT_EQ(rows[9].unit, u"%");
+    EXPECT_EQ(rows[10].value, u"23570");
+    EXPECT_EQ(rows[10].unit, u"kJ/kg");
+
+    // The checks of the analysis: it adds up to 100.05 %, and Mendeleev's formula puts the
+    // calorific value 792 kJ/kg (3.4 %) below the entered one.
+    EXPECT_EQ(row(rows, u"ΣMt…St,ar").value, u"100.05");
+    EXPECT_EQ(row(rows, u"QM").value, u"22778");
+    EXPECT_EQ(row(rows, u"Qet,ar - QM").value, u"792（3.4 %）");
+
+    // Every quantity in the order formed, at full precision, none marked.
+    const std::u16string_view order[] = {u"V0", u"VN2", u"VCO2", u"VSO2", u"VH2O0", u"x",
+                                         u"ts", u"S1",  u"A1",   u"Δt1",  u"Δt3",   u"S2",
+                                         u"A2", u"Δt2", u"t1",   u"t2",   u"t3"};
+    for (int k = 0; k < stepCount; ++k) {
+        const SheetRow& q = rows[14 + k];
+        EXPECT_EQ(q.symbol, order[k]);
+        EXPECT_EQ(q.value, formatNumber(stepValue(c.results, static_cast<Step>(k)), u'.'));
+        EXPECT_FALSE(q.failed);
+        EXPECT_FALSE(q.expression.empty());
+    }
+    EXPECT_EQ(row(rows, u"ts").value, u"41.449460785595555");
+    EXPECT_EQ(row(rows, u"V0").value, u"6.031965237500001");
+    EXPECT_EQ(row(rows, u"x").value, u"8.282494724486527");
+    EXPECT_EQ(row(rows, u"t2").value, w.results.at("Text13"));
+}
+
+TEST(Sheet, NumbersFollowTheUsersDecimalSeparator) {
+    MemoryWindow w;
+    const NumberFormat comma{u',', u'.'};
+    const std::vector<SheetRow> rows = calculationSheet(runCalculate(w, comma), w, comma);
+    EXPECT_EQ(row(rows, u"ΣMt…St,ar").value, u"100,05");
+    EXPECT_EQ(row(rows, u"Qet,ar - QM").value, u"792（3,4 %）");
+    EXPECT_EQ(row(rows, u"ts").value, u"41,449460785595555");
+}
+
+TEST(Sheet, AFailureShowsWhatWasFormedMarksItsStepAndNothingAfter) {
+    MemoryWindow w;
+    w.entries["Text2"] = u"0";
+    const Calculation c = runCalculate(w, point);
+    const std::vector<SheetRow> rows = calculationSheet(c, w, point);
+    ASSERT_EQ(rows.size(), 31u);
+    EXPECT_EQ(row(rows, u"A2").value, u"0");
+    EXPECT_EQ(row(rows, u"Δt3").value, formatNumber(c.results.steps.d3, u'.'));
+    const SheetRow& failed = row(rows, u"Δt2");
+    EXPECT_TRUE(failed.failed);
+    EXPECT_EQ(failed.value, u"除以零");
+    for (std::u16string_view later : {u"t1", u"t2", u"t3"}) {
+        EXPECT_EQ(row(rows, later).value, u"—");
+        EXPECT_FALSE(row(rows, later).failed);
+    }
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const SheetRow& r) { return r.failed; }),
+              1);
+}
+
+TEST(Sheet, NothingWhenTheCalculateStoppedAtAnEntry) {
+    MemoryWindow w;
+    w.entries["Text7"] = u"abc";
+    EXPECT_TRUE(calculationSheet(runCalculate(w, point), w, point).empty());
+}
+
+TEST(Sheet, TextIsAHeaderThenOneTabSeparatedLinePerRow) {
+    MemoryWindow w;
+    const std::vector<SheetRow> rows = calculationSheet(runCalculate(w, point), w, point);
+    const std::u16string text = sheetText(rows, u"\r\n");
+    EXPECT_EQ(text.substr(0, text.find(u"\r\n")), u"名称\t符号\t数值\t单位\t算式");
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 1 + 31);
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\t'), 4 * (1 + 31));
+    EXPECT_NE(text.find(u"\r\n水蒸气露点\tts\t41.449460785595555\t℃\t"), std::u16string::npos);
+    EXPECT_EQ(text.substr(text.size() - 2), u"\r\n");
+}
+
+} // namespace
