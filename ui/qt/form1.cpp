@@ -1,14 +1,22 @@
 #include "ui/qt/form1.h"
 
+#include "calc/sheet.h"
 #include "ui/controls.h"
+#include "ui/qt/sheet_dialog.h"
+#include "ui/results.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -64,10 +72,14 @@ QPixmap picture(std::string_view name, qreal ratio) {
     return QPixmap(path + ".png");
 }
 
-QLabel* pictureBox(QWidget* parent, std::string_view name) {
-    auto* box = new QLabel(parent);
-    box->setPixmap(picture(name, parent->devicePixelRatioF()));
-    return box;
+// The results stay disabled (no focus, no typing) but are drawn in the entries' text
+// colour on the disabled face: legible, and still plainly not an entry.
+void makeLegibleResult(QLineEdit* edit) {
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
+    edit->setPalette(p);
+    edit->setReadOnly(true);
+    edit->setEnabled(false);
 }
 
 } // namespace
@@ -78,26 +90,32 @@ Form1::Form1(QWidget* parent)
     setWindowTitle(qs(windowCaption));
     setWindowIcon(QIcon(":/pictures/icon.png"));
     setFixedSize(pixels(clientWidth), pixels(clientHeight));
-
-    QLabel* background = pictureBox(this, backgroundPicture);
-    background->setObjectName("Form1.Picture");
-    background->move(0, 0);
+    decorations_.emplace_back(QPoint(0, 0), picture(backgroundPicture, devicePixelRatioF()));
 
     // Resolved in full, or a control would take its frame's font instead.
     QFont windowDefault = font();
     windowDefault.setResolveMask(QFont::AllPropertiesResolved);
     const QStringList song = songFamilies();
     const QFont fonts[] = {songFont(song, 12), songFont(song, 14.25), windowDefault};
+    songFont_ = songFont(song, 10.5);
     std::map<std::string_view, QWidget*> made;
     std::map<std::string_view, int> frameTabIndex;
     std::vector<std::pair<std::pair<int, int>, QWidget*>> tabOrder;
 
     for (const ControlRow& row : controlTable) {
         QWidget* container = row.container.empty() ? this : made.at(row.container);
+        if (row.kind == ControlKind::Picture && row.accessibleName.empty()) {
+            // Decorative: drawn by the window under the frames, named by nothing.
+            decorations_.emplace_back(
+                container->mapTo(this, QPoint(pixels(row.left), pixels(row.top))),
+                picture(row.picture, devicePixelRatioF()));
+            continue;
+        }
         QWidget* w = nullptr;
         switch (row.kind) {
         case ControlKind::Frame:
             w = new QGroupBox(qs(row.text), container);
+            w->setAutoFillBackground(true); // opaque: the background picture stays behind it
             break;
         case ControlKind::Label: {
             auto* label = new QLabel(qs(row.text), container);
@@ -111,8 +129,8 @@ Form1::Form1(QWidget* parent)
             auto* edit = new QLineEdit(qs(row.text), container);
             edit->setMaxLength(std::numeric_limits<int>::max()); // no limit on what is typed
             if (row.kind == ControlKind::Result) {
-                edit->setReadOnly(true);
-                edit->setEnabled(false);
+                makeLegibleResult(edit);
+                resultFrame_ = container;
             }
             fields_.emplace(std::string(row.name), edit);
             w = edit;
@@ -120,14 +138,19 @@ Form1::Form1(QWidget* parent)
         }
         case ControlKind::Button: {
             auto* button = new QPushButton(qs(row.text), container);
-            button->setAutoDefault(false); // Enter in an entry starts nothing
+            // Enter presses the focused button, as on the desktop these users come from;
+            // in an entry it presses nothing (this is no dialog, so no button is default).
+            button->setAutoDefault(true);
             w = button;
             break;
         }
-        case ControlKind::Picture:
-            w = pictureBox(container, row.picture);
-            w->setAccessibleName(qs(row.accessibleName));
+        case ControlKind::Picture: {
+            auto* box = new QLabel(container);
+            box->setPixmap(picture(row.picture, devicePixelRatioF()));
+            box->setAccessibleName(qs(row.accessibleName));
+            w = box;
             break;
+        }
         }
         w->setObjectName(qs(row.name));
         w->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
@@ -179,11 +202,14 @@ std::u16string Form1::entryCaption(std::string_view control) const {
 }
 
 void Form1::setResultText(std::string_view control, std::u16string_view text) {
-    field(control)->setText(qs(text));
+    QLineEdit* edit = field(control);
+    edit->setText(qs(text));
+    edit->setCursorPosition(0); // show the start, "87.2848…", as a Windows text box does
 }
 
 void Form1::showError(std::u16string_view message) {
     QMessageBox box(QMessageBox::Critical, qs(windowCaption), qs(message), QMessageBox::Ok, this);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定")); // Chinese in every locale
     box.exec();
 }
 
@@ -192,11 +218,68 @@ void Form1::focusEntry(std::string_view control) {
     field(control)->setFocus(Qt::OtherFocusReason);
 }
 
-void Form1::calculate() {
+NumberFormat Form1::numberFormat() const {
     const QLocale l = locale();
     const QString decimal = l.decimalPoint(), group = l.groupSeparator();
     NumberFormat format;
     format.decimal = decimal.size() == 1 ? decimal.front().unicode() : u'.';
     format.group = group.size() == 1 ? group.front().unicode() : u'\0';
-    runCalculate(*this, format);
+    return format;
+}
+
+void Form1::calculate() {
+    const NumberFormat format = numberFormat();
+    Calculation c = runCalculate(*this, format);
+    if (c.computed)
+        last_.emplace(std::move(c), format);
+    else
+        last_.reset();
+}
+
+void Form1::copyResult(int row) const {
+    QGuiApplication::clipboard()->setText(field(resultFields[row])->text());
+}
+
+void Form1::copyAllResults() const {
+    std::array<std::u16string, 3> texts;
+    for (int k = 0; k < 3; ++k)
+        texts[k] = entryText(resultFields[k]);
+    QGuiApplication::clipboard()->setText(qs(copyAllText(texts, u"\n")));
+}
+
+void Form1::showSheet() {
+    if (last_)
+        showSheetDialog(this, calculationSheet(last_->first, *this, last_->second), songFont_);
+}
+
+// The result fields are disabled, so a right-click on one reaches its frame and then the
+// window: the row is found by where the click is.
+void Form1::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint inFrame = resultFrame_->mapFrom(this, event->pos());
+    const int row =
+        resultFrame_->rect().contains(inFrame) ? resultRowAt(inFrame.y() * twipsPerInch / 96) : -1;
+    if (row < 0) {
+        event->ignore();
+        return;
+    }
+    bool anyResult = false;
+    for (std::string_view r : resultFields)
+        anyResult = anyResult || !field(r)->text().isEmpty();
+
+    QMenu menu(this);
+    menu.setFont(songFont_);
+    QAction* one = menu.addAction(qs(copyOneItem), this, [this, row] { copyResult(row); });
+    one->setEnabled(!field(resultFields[row])->text().isEmpty());
+    QAction* all = menu.addAction(qs(copyAllItem), this, &Form1::copyAllResults);
+    all->setEnabled(anyResult);
+    menu.addSeparator();
+    QAction* sheet = menu.addAction(qs(sheetItem), this, &Form1::showSheet);
+    sheet->setEnabled(last_.has_value());
+    menu.exec(event->globalPos());
+}
+
+void Form1::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    for (const auto& [at, pixmap] : decorations_)
+        painter.drawPixmap(at, pixmap);
 }

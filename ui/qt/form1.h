@@ -3,16 +3,22 @@
 // Form1, the program's only window, in Qt. Data flows one way per press of "计算":
 //   entries Text1..Text11 (the only store of inputs, never rewritten)
 //     -> runCalculate (calc/calculate.h), through the CalcWindow operations below
-//     -> result fields Text12..Text14 (the only store of outputs), or a modal message.
-// The controls are built from controlTable (ui/controls.h). "退出" emits exitRequested,
-// which program start binds to ending the program; closing the window ends it too.
+//     -> result fields Text12..Text14 (the only store of outputs), or a modal message;
+//        the Calculation it returns is kept for 计算过程 until the next press.
+// The controls are built from controlTable (ui/controls.h). A right-click on a result
+// row offers copying and 计算过程 (ui/results.h). "退出" emits exitRequested, which
+// program start binds to ending the program; closing the window ends it too.
 
 #include "calc/calculate.h"
 
+#include <QFont>
+#include <QPixmap>
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QLineEdit;
 
@@ -31,12 +37,29 @@ public:
     // The Click of Command1.
     void calculate();
 
+    // The results' menu items: result `row` (0 to 2) at full precision, all three as
+    // spreadsheet cells, and the calculation sheet of the last Calculate.
+    void copyResult(int row) const;
+    void copyAllResults() const;
+    void showSheet();
+
 signals:
     // The Click of Command3.
     void exitRequested();
 
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QLineEdit* field(std::string_view control) const;
+    NumberFormat numberFormat() const;
 
     std::map<std::string, QLineEdit*, std::less<>> fields_;
+    QWidget* resultFrame_ = nullptr;
+    QFont songFont_;
+    // Decorative pictures are painted by the window, so screen readers never meet them.
+    std::vector<std::pair<QPoint, QPixmap>> decorations_;
+    // What the last Calculate computed with, while it computed anything.
+    std::optional<std::pair<Calculation, NumberFormat>> last_;
 };

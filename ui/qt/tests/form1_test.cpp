@@ -15,7 +15,17 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <QClipboard>
+#include <QMap>
+#include <QMenu>
+#include <QPointer>
+#include <QTableWidget>
+
+#include <cmath>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -43,10 +53,13 @@ class Form1Test : public QObject {
 
 private:
     std::unique_ptr<Form1> form;
-    QTimer strayDialogGuard;
-    QStringList strayDialogs;
-    bool expectDialog = false;
-    QString dialogText;
+    // Every modal dialog, message box and popup menu goes through this guard: a test
+    // says what to do with the next ones it expects; any other is closed and reported,
+    // so a stray window can neither hang the run nor pass unseen.
+    QTimer guard;
+    std::deque<std::function<void(QWidget*)>> expected;
+    QList<QPointer<QWidget>> handled;
+    QStringList strays;
 
     template <class T = QWidget> T* child(const QString& name) {
         T* w = form->findChild<T*>(name);
@@ -64,29 +77,106 @@ private:
             texts << child<QLineEdit>(QString("Text%1").arg(i))->text();
         return texts;
     }
-    // Closes the message box that the next action is expected to open.
-    void closeNextDialog() {
-        expectDialog = true;
-        dialogText.clear();
+    void expect(std::function<void(QWidget*)> handler) { expected.push_back(std::move(handler)); }
+    // The next window is a message box: its text and button texts are kept, and it is closed.
+    void expectMessage(QString* text, QStringList* buttons = nullptr) {
+        expect([text, buttons](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY2(box, "a message box was expected");
+            *text = box->text();
+            if (buttons)
+                for (QAbstractButton* b : box->buttons())
+                    *buttons << b->text();
+            box->done(QMessageBox::Ok);
+        });
+    }
+    // The next window is the results' menu: the enabled state of each item is kept, and
+    // `item` is chosen if it is enabled (otherwise the menu is closed).
+    void expectMenu(const QString& item, QMap<QString, bool>* enabled = nullptr) {
+        expect([item, enabled](QWidget* w) {
+            auto* menu = qobject_cast<QMenu*>(w);
+            QVERIFY2(menu, "a menu was expected");
+            QAction* chosen = nullptr;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                if (enabled)
+                    enabled->insert(a->text(), a->isEnabled());
+                if (a->text() == item && a->isEnabled())
+                    chosen = a;
+            }
+            if (chosen)
+                menu->setActiveAction(chosen);
+            QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
+        });
+    }
+    // A right-click as the window system delivers it, at `at` in `w`.
+    void rightClick(QWidget* w, QPoint at) {
+        const QPoint inWindow = w->mapTo(form.get(), at);
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, inWindow);
+        QCoreApplication::processEvents();
+    }
+    void rightClickResult(int row) {
+        QWidget* field = child(QString("Text%1").arg(12 + row));
+        rightClick(field, field->rect().center());
+    }
+    void calculate() { QTest::mouseClick(child("Command1"), Qt::LeftButton); }
+    // The 计算过程 dialog's table, read through the results' menu, as rows of cells.
+    QList<QStringList> readSheet(bool* bold = nullptr, int boldRow = -1) {
+        QList<QStringList> rows;
+        expectMenu("计算过程…");
+        expect([&](QWidget* w) {
+            QCOMPARE(w->objectName(), QString("SheetDialog"));
+            QCOMPARE(w->windowTitle(), QString("计算过程"));
+            auto* table = w->findChild<QTableWidget*>("Sheet");
+            for (int c = 0; c < table->columnCount(); ++c)
+                QCOMPARE(table->horizontalHeaderItem(c)->text(),
+                         QStringList({"名称", "符号", "数值", "单位", "算式"})[c]);
+            for (int r = 0; r < table->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < table->columnCount(); ++c)
+                    cells << table->item(r, c)->text();
+                rows << cells;
+            }
+            if (bold)
+                *bold = table->item(boldRow, 2)->font().bold();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        rightClickResult(0);
+        if (!QTest::qWaitFor([this] { return expected.empty(); }))
+            qWarning("the 计算过程 dialog never appeared");
+        return rows;
+    }
+    static QString cell(const QList<QStringList>& rows, const QString& symbol, int column = 2) {
+        for (const QStringList& r : rows)
+            if (r[1] == symbol)
+                return r[column];
+        return "(no row " + symbol + ")";
     }
 
 private slots:
     void initTestCase() {
-        // Any modal dialog a test did not ask for is closed and reported, so a
-        // stray message can neither hang the run nor pass unseen.
-        strayDialogGuard.setInterval(20);
-        connect(&strayDialogGuard, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
+        guard.setInterval(20);
+        connect(&guard, &QTimer::timeout, this, [this] {
+            QWidget* w = QApplication::activePopupWidget();
+            if (!w)
+                w = QApplication::activeModalWidget();
+            if (!w || handled.contains(w))
                 return;
-            if (expectDialog)
-                dialogText = box->text();
-            else
-                strayDialogs << box->text();
-            expectDialog = false;
-            box->done(QMessageBox::Ok);
+            handled << w;
+            if (expected.empty()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                strays << (box ? box->text() : w->metaObject()->className());
+                w->close();
+                return;
+            }
+            // Acted on from the event loop, not inside this timer's slot: what the action
+            // opens next (a dialog from a menu item) must find the guard running.
+            auto handler = std::move(expected.front());
+            expected.pop_front();
+            QTimer::singleShot(0, w, [handler, w] { handler(w); });
         });
-        strayDialogGuard.start();
+        guard.start();
     }
 
     void init() {
@@ -97,7 +187,11 @@ private slots:
 
     void cleanup() {
         form.reset();
-        QVERIFY2(strayDialogs.isEmpty(), qPrintable(strayDialogs.join(" | ")));
+        const bool allAppeared = expected.empty();
+        const QStringList seen = std::exchange(strays, {});
+        expected.clear();
+        QVERIFY2(allAppeared, "an expected dialog or menu never appeared");
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join(" | ")));
     }
 
     void controlsArePlacedAsDesigned_data() {
@@ -112,7 +206,6 @@ private slots:
         row("Frame3", "Form1", {400, 152, 401, 137}, "烟气酸露点温度");
         row("Command1", "Form1", {408, 296, 185, 33}, "计算");
         row("Command3", "Form1", {408, 344, 185, 33}, "退出");
-        row("Image4", "Form1", {608, 296, 192, 81}, "");
         row("Label1", "Frame1", {16, 32, 113, 17}, "全水分（Mt）");
         row("Text1", "Frame1", {248, 32, 73, 25}, "18.4");
         row("Label9(0)", "Frame1", {328, 32, 17, 25}, "%");
@@ -181,14 +274,60 @@ private slots:
         }
     }
 
-    void windowHasItsCaptionFixedSizeAndBackground() {
+    void windowHasItsCaptionFixedSizeAndIcon() {
         QCOMPARE(form->windowTitle(), QString("Tarnovel"));
         QCOMPARE(form->size(), QSize(834, 386));
         QCOMPARE(form->minimumSize(), form->maximumSize());
-        auto* background = child<QLabel>("Form1.Picture");
-        QCOMPARE(background->geometry(), QRect(0, 0, 240, 101));
-        QCOMPARE(background->pixmap().deviceIndependentSize(), QSizeF(240, 101));
         QVERIFY(!form->windowIcon().isNull());
+    }
+
+    // The background picture shows at the top-left corner and the decorative picture
+    // beside the buttons; the frames are opaque, so no picture shows inside Frame1.
+    void decorationsShowWhereTheyBelongAndFramesCoverThem() {
+        const QImage shot = form->grab().toImage();
+        const qreal dpr = shot.devicePixelRatio();
+        const auto shown = [&](int x, int y) {
+            return shot.pixelColor(qRound(x * dpr), qRound(y * dpr));
+        };
+        const auto near = [](QColor a, QColor b, int within) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                       std::abs(a.blue() - b.blue()) <=
+                   within;
+        };
+        const QImage background(":/pictures/background.png");
+        const QImage decoration(":/pictures/decoration.png");
+        QVERIFY(near(shown(5, 5), background.pixelColor(5, 5), 12));
+        QVERIFY(near(shown(608 + 150, 296 + 60), decoration.pixelColor(150, 60), 12));
+        // Inside Frame1 and inside the background picture's rectangle, clear of captions,
+        // the frame's own face shows, as it does where no picture lies under the frame.
+        const QColor face = shown(300, 200);
+        for (QPoint p : {QPoint(30, 40), QPoint(30, 90), QPoint(120, 38)}) {
+            QVERIFY2(near(shown(p.x(), p.y()), face, 3),
+                     qPrintable(QString("%1,%2 shows %3 over the frame face %4")
+                                    .arg(p.x())
+                                    .arg(p.y())
+                                    .arg(shown(p.x(), p.y()).name(), face.name())));
+            QVERIFY(!near(background.pixelColor(p), face, 6)); // or the check proves nothing
+        }
+    }
+
+    // Screen readers hear each formula picture as its formula; the decorative pictures
+    // are painted by the window and are no accessible objects at all.
+    void formulaPicturesAreNamedAndDecorationsAreNotObjects() {
+        const QStringList formulas = {"公式一：Δt = t_KOH + 201.5 ∛(s^n) / 1.25 α^y H^(A^n)",
+                                      "公式二：Δt = t_KOH + 125 ∛(s^n) / 1.05 α^y H^(A^n)",
+                                      "公式三：Δt = t_KOH + 201.5 ∛(s^n) / 1.23 α^y H^(A^n)"};
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(child(QString("Image%1").arg(k + 1))->accessibleName(), formulas[k]);
+        int pictures = 0;
+        for (QLabel* label : form->findChildren<QLabel*>()) {
+            if (label->pixmap().isNull())
+                continue;
+            ++pictures;
+            QVERIFY2(!label->accessibleName().isEmpty(), qPrintable(label->objectName()));
+        }
+        QCOMPARE(pictures, 3);
+        QVERIFY(!form->findChild<QWidget*>("Image4"));
     }
 
     void fontsFollowTheDesign() {
@@ -271,7 +410,7 @@ private slots:
     }
 
     void calculateWithTheDefaultsFillsTheResults() {
-        QTest::mouseClick(child("Command1"), Qt::LeftButton);
+        calculate();
         QCOMPARE(results(),
                  QStringList({"87.28481783477017", "86.55616282714003", "87.47689663904744"}));
         const QStringList first = results();
@@ -292,13 +431,16 @@ private slots:
     }
 
     void mistypedEntryIsReportedAndTheWindowGoesOn() {
-        QTest::mouseClick(child("Command1"), Qt::LeftButton);
+        calculate();
         child<QLineEdit>("Text7")->setText("0.3x");
         const QStringList typed = entries();
-        closeNextDialog();
-        QTest::mouseClick(child("Command1"), Qt::LeftButton);
-        QVERIFY(dialogText.contains("收到基硫（St,ar）"));
-        QVERIFY(dialogText.contains("“0.3x”"));
+        QString message;
+        QStringList buttons;
+        expectMessage(&message, &buttons);
+        calculate();
+        QVERIFY(message.contains("收到基硫（St,ar）"));
+        QVERIFY(message.contains("“0.3x”"));
+        QCOMPARE(buttons, QStringList({"确定"})); // Chinese whatever the locale
         QVERIFY(form->isVisible());
         QCOMPARE(entries(), typed);
         QCOMPARE(results(), QStringList({"", "", ""}));
@@ -306,13 +448,235 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), child("Text7"));
     }
 
-    void enterAndEscapeDoNothing() {
+    // The window's message says which quantity could not be formed and from what.
+    void arithmeticFailureNamesTheEntryAtFault() {
+        child<QLineEdit>("Text8")->setText("0");
+        QString message;
+        expectMessage(&message);
+        calculate();
+        QVERIFY2(message.startsWith("计算错误（除以零）：无法算出折算硫分（每 MJ） S1。"),
+                 qPrintable(message));
+        QVERIFY(message.contains("收到基低位发热量（Qet,ar）不能为零。"));
+        QCOMPARE(results(), QStringList({"", "", ""}));
+        QCOMPARE(child<QLineEdit>("Text8")->text(), QString("0"));
+    }
+
+    // Where '.' groups digits, "23.570" is refused as ambiguous, while the defaults (with
+    // '.') still read as the decimals they are and results use the locale's ','.
+    void germanStyleLocaleRefusesGroupedDigits() {
+        form->setLocale(QLocale(QLocale::German, QLocale::Germany));
+        calculate();
+        QCOMPARE(results(),
+                 QStringList({"87,28481783477017", "86,55616282714003", "87,47689663904744"}));
+        child<QLineEdit>("Text8")->setText("23.570");
+        QString message;
+        expectMessage(&message);
+        calculate();
+        QVERIFY2(message.contains("“23.570”有歧义"), qPrintable(message));
+        QVERIFY(message.contains("请写作“23570”"));
+        QVERIFY(message.contains("请写作“23,570”"));
+        QCOMPARE(results(), QStringList({"", "", ""}));
+        QTRY_COMPARE(QApplication::focusWidget(), child("Text8"));
+    }
+
+    // Enter presses the focused button, as on the desktop the users come from; in an
+    // entry it does nothing, and Esc does nothing anywhere.
+    void enterPressesTheFocusedButtonOnly() {
         QTest::keyClick(child("Text1"), Qt::Key_Return);
         QTest::keyClick(child("Text1"), Qt::Key_Escape);
         QVERIFY(form->isVisible());
         QCOMPARE(results(), QStringList({"", "", ""}));
         QVERIFY(!child<QPushButton>("Command1")->isDefault());
         QVERIFY(!child<QPushButton>("Command3")->isDefault());
+
+        child("Text11")->setFocus();
+        QTest::keyClick(child("Text11"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), child("Command1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(results(), QStringList({"", "", ""}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(results().value(0), QString("87.28481783477017"));
+
+        int exits = 0;
+        connect(form.get(), &Form1::exitRequested, this, [&] { ++exits; });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), child("Command3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QCOMPARE(exits, 1);
+    }
+
+    // A result is read from its start ("87.2848…"), never from its end ("…3477017"): the
+    // field draws what a field holding only the characters that fit would draw.
+    void resultFieldsShowTheStartOfTheirText() {
+        for (int run = 0; run < 2; ++run) {
+            calculate();
+            for (const char* name : {"Text12", "Text13", "Text14"}) {
+                auto* field = child<QLineEdit>(name);
+                const QString text = field->text();
+                QVERIFY(field->fontMetrics().horizontalAdvance(text) > field->width());
+                QLineEdit start(field->parentWidget());
+                start.setGeometry(field->geometry());
+                start.setFont(field->font());
+                start.setPalette(field->palette());
+                start.setEnabled(false);
+                QString fits = text;
+                while (start.fontMetrics().horizontalAdvance(fits) > field->width() - 12)
+                    fits.chop(1);
+                start.setText(fits);
+                start.setCursorPosition(0);
+                const QImage shown = field->grab().toImage();
+                const QImage expected = start.grab().toImage();
+                const int upTo = qRound((start.fontMetrics().horizontalAdvance(fits) + 2) *
+                                        shown.devicePixelRatio());
+                QCOMPARE(shown.copy(0, 0, upTo, shown.height()),
+                         expected.copy(0, 0, upTo, expected.height()));
+            }
+        }
+    }
+
+    // Disabled, but legible: the text drawn at least 4.5:1 against the field, and the
+    // field's face still unlike an entry's.
+    void resultTextIsLegibleAndTheFieldStillReadsAsReadOnly() {
+        calculate();
+        const auto luminance = [](QColor c) {
+            const auto lin = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+        };
+        const auto contrast = [&](QColor a, QColor b) {
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        auto* result = child<QLineEdit>("Text12");
+        const QImage drawn = result->grab().toImage();
+        const QColor face = drawn.pixelColor(drawn.width() / 2, 3 * drawn.devicePixelRatio());
+        QColor darkest = face;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 3; x < drawn.width() - 3; ++x)
+                if (luminance(drawn.pixelColor(x, y)) < luminance(darkest))
+                    darkest = drawn.pixelColor(x, y);
+        QVERIFY2(contrast(darkest, face) >= 4.5, qPrintable(QString("text %1 on %2: %3:1")
+                                                                .arg(darkest.name(), face.name())
+                                                                .arg(contrast(darkest, face))));
+        const QImage entry = child("Text1")->grab().toImage();
+        QVERIFY(entry.pixelColor(entry.width() / 2, 3 * entry.devicePixelRatio()) != face);
+        QVERIFY(!result->isEnabled());
+    }
+
+    // The results' right-click menu, on the field or anywhere in its row: one result at
+    // full precision, or all three as spreadsheet cells.
+    void rightClickOnAResultRowCopies() {
+        calculate();
+        QMap<QString, bool> enabled;
+        expectMenu("复制此结果", &enabled);
+        rightClickResult(1);
+        QTRY_VERIFY(expected.empty());
+        QCOMPARE(enabled, (QMap<QString, bool>{
+                              {"复制此结果", true}, {"复制全部结果", true}, {"计算过程…", true}}));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("86.55616282714003"));
+
+        // The row's caption and picture lead to the same row's result.
+        expectMenu("复制此结果");
+        rightClick(child("Label16"), {5, 5});
+        QTRY_VERIFY(expected.empty());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("87.47689663904744"));
+        expectMenu("复制此结果");
+        rightClick(child("Image1"), {150, 10});
+        QTRY_VERIFY(expected.empty());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("87.28481783477017"));
+
+        expectMenu("复制全部结果");
+        rightClickResult(0);
+        QTRY_VERIFY(expected.empty());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("公式一\t87.28481783477017\t℃\n"
+                                                               "公式二\t86.55616282714003\t℃\n"
+                                                               "公式三\t87.47689663904744\t℃\n"));
+        QVERIFY(child("Text12")->toolTip().isEmpty());
+    }
+
+    void nothingToCopyBeforeACalculateAndNoMenuOutsideTheResults() {
+        QMap<QString, bool> enabled;
+        expectMenu("复制此结果", &enabled);
+        rightClickResult(2);
+        QTRY_VERIFY(expected.empty());
+        QCOMPARE(enabled,
+                 (QMap<QString, bool>{
+                     {"复制此结果", false}, {"复制全部结果", false}, {"计算过程…", false}}));
+        // Between the rows and on the other frames: no menu (a stray would be reported).
+        rightClick(child("Frame3"), {200, 55});
+        rightClick(child("Frame2"), {200, 120});
+        rightClick(child("Label1"), {5, 5});
+        QTest::qWait(100);
+    }
+
+    // 计算过程 after the defaults: every quantity as the core formed it, and the checks.
+    void sheetShowsTheLastCalculationAndCopiesIt() {
+        calculate();
+        const QList<QStringList> rows = readSheet();
+        QCOMPARE(rows.size(), 11 + 3 + 17);
+        QCOMPARE(cell(rows, "ts"), QString("41.449460785595555"));
+        QCOMPARE(cell(rows, "V0"), QString("6.031965237500001"));
+        QCOMPARE(cell(rows, "x"), QString("8.282494724486527"));
+        QCOMPARE(cell(rows, "t1"), QString("87.28481783477017"));
+        QCOMPARE(cell(rows, "ΣMt…St,ar"), QString("100.05"));
+        QCOMPARE(cell(rows, "QM"), QString("22778"));
+        QCOMPARE(cell(rows, "Qet,ar - QM"), QString("792（3.4 %）"));
+        QCOMPARE(cell(rows, "St,ar", 0), QString("收到基硫"));
+        QCOMPARE(rows.first(), QStringList({"除尘器出口空气过量系数", "α", "1.4", "", "输入值"}));
+
+        // 复制: a header line, then one tab-separated line per row.
+        expectMenu("计算过程…");
+        expect([](QWidget* w) {
+            QTest::mouseClick(w->findChild<QPushButton*>("Copy"), Qt::LeftButton);
+            QTest::mouseClick(w->findChild<QPushButton*>("Close"), Qt::LeftButton);
+        });
+        rightClickResult(0);
+        QTRY_VERIFY(expected.empty());
+        const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
+        QCOMPARE(lines.size(), 1 + 31 + 1); // and the last line ends too
+        QCOMPARE(lines[0], QString("名称\t符号\t数值\t单位\t算式"));
+        QVERIFY(lines.contains("水蒸气露点\tts\t41.449460785595555\t℃\t"
+                               "((x × 8.4064 - 1.2102) - (x × 0.4794) × x) + "
+                               "((x × 0.01042) × x) × x"));
+        QCOMPARE(lines.last(), QString());
+    }
+
+    // After Aar = 0 the quantities before formula two's increment stand, that row says
+    // 除以零, and nothing after it was formed.
+    void sheetAfterAnArithmeticFailureMarksTheStep() {
+        child<QLineEdit>("Text2")->setText("0");
+        QString message;
+        expectMessage(&message);
+        calculate();
+        QCOMPARE(results(), QStringList({"", "", ""}));
+        bool marked = false;
+        const QList<QStringList> rows = readSheet(&marked, 11 + 3 + 13);
+        QCOMPARE(cell(rows, "Aar"), QString("0"));
+        QCOMPARE(cell(rows, "A2"), QString("0"));
+        QCOMPARE(cell(rows, "Δt1"), QString("48.56534776108871")); // 1.25^0 = 1
+        QCOMPARE(cell(rows, "Δt2"), QString("除以零"));
+        QVERIFY(marked);
+        for (const char* later : {"t1", "t2", "t3"})
+            QCOMPARE(cell(rows, later), QString("—"));
+    }
+
+    // The sheet shows what the results on screen came from: greyed until a Calculate has
+    // computed, greyed again after a mistyped entry, unchanged by later edits.
+    void sheetFollowsTheLastCalculateOnly() {
+        calculate();
+        child<QLineEdit>("Text7")->setText("2.5");
+        QCOMPARE(cell(readSheet(), "St,ar"), QString("0.33"));
+
+        child<QLineEdit>("Text7")->setText("abc");
+        QString message;
+        expectMessage(&message);
+        calculate();
+        QMap<QString, bool> enabled;
+        expectMenu("计算过程…", &enabled);
+        rightClickResult(0);
+        QTRY_VERIFY(expected.empty());
+        QCOMPARE(enabled.value("计算过程…"), false);
     }
 
     void entriesTakeTextOfAnyLength() {
