@@ -3,7 +3,6 @@
 #include "calc/quantities.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
@@ -11,38 +10,47 @@ std::string entryControl(int bit) {
     return "Text" + std::to_string(bit + 1);
 }
 
-// What usually makes a step fail, where the step says it: the kinds it applies to, then
-// text, the caption of one entry (if any), text.
+// What usually makes a step fail with an invalid operation or a division by zero;
+// {TextN} stands for that entry's caption.
 struct Hint {
     Step step;
-    bool invalidOrZero; // invalid operation or division by zero; otherwise overflow
-    unsigned entry;
-    std::u16string_view before, after;
+    std::u16string_view text;
 };
 
 constexpr Hint hints[] = {
-    {Step::x, true, 0, u"全水分、碳、氢、氧、氮、硫全为零时烟气容积为零，无法计算。", u""},
-    {Step::S1, true, entry::Qnet, u"", u"不能为零。"},
-    {Step::A1, true, entry::Qnet, u"", u"不能为零。"},
-    {Step::S2, true, entry::Qnet, u"", u"不能为零。"},
-    {Step::A2, true, entry::Qnet, u"", u"不能为零。"},
-    {Step::d1, true, entry::Sar, u"折算硫分 S1 为负数时不能开立方：", u"不能为负数。"},
-    {Step::d3, true, entry::Sar, u"折算硫分 S1 为负数时不能开立方：", u"不能为负数。"},
-    {Step::d2, true, entry::Aar, u"公式二要除以灰分项 A2 = Aar × 3736.8975 / Qet,ar，",
-     u"为零时无法计算。"},
+    {Step::x, u"全水分、碳、氢、氧、氮、硫全为零时烟气容积为零，无法计算。"},
+    {Step::S1, u"{Text8}不能为零。"},
+    {Step::A1, u"{Text8}不能为零。"},
+    {Step::S2, u"{Text8}不能为零。"},
+    {Step::A2, u"{Text8}不能为零。"},
+    {Step::d1, u"折算硫分 S1 为负数时不能开立方：{Text7}和{Text8}都不能为负数。"},
+    {Step::d3, u"折算硫分 S1 为负数时不能开立方：{Text7}和{Text8}都不能为负数。"},
+    {Step::d2, u"公式二要除以灰分项 A2 = Aar × 3736.8975 / Qet,ar，{Text2}为零时无法计算。"},
 };
+
+// `text` with each {control} replaced by that entry's caption as the window shows it.
+std::u16string withCaptions(std::u16string_view text, const CalcWindow& w) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t open = text.find(u'{', i), close = text.find(u'}', open);
+        if (open == std::u16string_view::npos || close == std::u16string_view::npos) {
+            out += text.substr(i);
+            break;
+        }
+        out += text.substr(i, open - i);
+        const std::u16string_view name = text.substr(open + 1, close - open - 1);
+        out += w.entryCaption(std::string(name.begin(), name.end()));
+        i = close + 1;
+    }
+    return out;
+}
 
 std::u16string hintFor(Step step, FailureKind kind, const CalcWindow& w) {
     if (kind == FailureKind::Overflow)
         return u"数值太大，超出了计算范围。";
-    for (const Hint& h : hints) {
-        if (h.step != step || !h.invalidOrZero)
-            continue;
-        std::u16string text(h.before);
-        if (h.entry != 0)
-            text += w.entryCaption(entryControl(std::countr_zero(h.entry)));
-        return text += h.after;
-    }
+    for (const Hint& h : hints)
+        if (h.step == step)
+            return withCaptions(h.text, w);
     return {};
 }
 
@@ -57,7 +65,8 @@ std::u16string arithmeticMessage(const CalcFailure& f, const CalcWindow& w) {
     const Quantity& q = quantity(*f.step);
     m += u"无法算出";
     m += q.name;
-    m += u' ';
+    if (!q.name.ends_with(u'）')) // a full-width bracket already sets the symbol apart
+        m += u' ';
     m += q.symbol;
     m += u"。\n它由";
     for (int bit = 0, named = 0; bit < entry::count; ++bit) {
@@ -103,6 +112,10 @@ std::u16string conversionMessage(const CalcFailure& f, const CalcWindow& w,
              u"”。";
     } else {
         m += u"中的“" + quoteForMessage(f.text) + u"”不是数字。";
+        // "6,79" where '.' is the decimal point: say which mark this machine reads.
+        const char16_t other = format.decimal == u'.' ? u',' : u'.';
+        if (f.text.find(other) != std::u16string::npos && parseNumber(f.text, other))
+            m += u"本机的数字格式用“" + std::u16string(1, format.decimal) + u"”作小数点。";
     }
     m += u"\n请改正后再按“计算”。";
     return m;

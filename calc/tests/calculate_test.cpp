@@ -169,6 +169,21 @@ TEST(Calculate, GroupedDigitsAreAmbiguousWhereDotGroupsDigits) {
     EXPECT_EQ(d.inputs.Aar, 6.79);
 }
 
+// "6,79" where '.' is the decimal point is no number, and the message says which mark
+// this machine takes; letters get no such word.
+TEST(Calculate, CommaWhereThePointIsTheDecimalMarkSaysSo) {
+    MemoryWindow w;
+    w.entries["Text2"] = u"6,79";
+    runCalculate(w, point);
+    ASSERT_EQ(w.messages.size(), 1u);
+    EXPECT_EQ(w.messages[0], u"输入错误（数字转换）：\n“收到基灰分（Aar）”中的“6,79”不是数字。"
+                             u"本机的数字格式用“.”作小数点。\n请改正后再按“计算”。");
+    MemoryWindow letters;
+    letters.entries["Text2"] = u"6,x";
+    runCalculate(letters, point);
+    EXPECT_FALSE(contains(letters.messages[0], u"小数点"));
+}
+
 struct ArithmeticCase {
     const char* name;
     std::vector<std::pair<std::string, std::u16string>> entries;
@@ -202,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ArithmeticCase{"NoHeat",
                        {{"Text8", u"0"}},
-                       u"计算错误（除以零）：无法算出折算硫分（每 MJ） S1。\n"
+                       u"计算错误（除以零）：无法算出折算硫分（每 MJ）S1。\n"
                        u"它由收到基硫（St,ar）、收到基低位发热量（Qet,ar）算出。"
                        u"收到基低位发热量（Qet,ar）不能为零。\n"
                        u"未算出的结果栏已清空，请检查这些数据后再按“计算”。",
@@ -219,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"Text7", u"-0.33"}},
                        u"计算错误（无效运算）：无法算出公式一露点升高值 Δt1。\n"
                        u"它由收到基灰分（Aar）、收到基硫（St,ar）、收到基低位发热量（Qet,ar）算出。"
-                       u"折算硫分 S1 为负数时不能开立方：收到基硫（St,ar）不能为负数。\n"
+                       u"折算硫分 S1 为负数时不能开立方：收到基硫（St,ar）和收到基低位发热量（Qet,ar）都不能为负数。\n"
                        u"未算出的结果栏已清空，请检查这些数据后再按“计算”。",
                        true},
         ArithmeticCase{
@@ -243,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                        false},
         ArithmeticCase{"NoHeatNoSulfur",
                        {{"Text8", u"0"}, {"Text7", u"0"}},
-                       u"计算错误（无效运算）：无法算出折算硫分（每 MJ） S1。",
+                       u"计算错误（无效运算）：无法算出折算硫分（每 MJ）S1。",
                        false}),
     [](const testing::TestParamInfo<ArithmeticCase>& p) { return p.param.name; });
 

@@ -454,7 +454,7 @@ private slots:
         QString message;
         expectMessage(&message);
         calculate();
-        QVERIFY2(message.startsWith("计算错误（除以零）：无法算出折算硫分（每 MJ） S1。"),
+        QVERIFY2(message.startsWith("计算错误（除以零）：无法算出折算硫分（每 MJ）S1。"),
                  qPrintable(message));
         QVERIFY(message.contains("收到基低位发热量（Qet,ar）不能为零。"));
         QCOMPARE(results(), QStringList({"", "", ""}));
