@@ -1,34 +1,172 @@
-// Figures for docs/method.md, from the core library itself so the page cannot drift
-// from the program.
-//   method_data --example            the worked example's table (Markdown)
-//   method_data --sweeps DIR         one data file per sweep, for gnuplot
-//   method_data --check PAGE         fails if PAGE's worked example is not today's
-//   method_data --update PAGE        rewrites PAGE's worked example in place
+// Figures for the method pages, docs/method.md and docs/method.zh-CN.md, from the core
+// library itself so the pages cannot drift from the program.
+//   method_data --example [zh]       the worked example's table (Markdown)
+//   method_data --sweeps DIR         one data file per plot, for gnuplot
+//   method_data --check PAGE...      fails if a page's generated parts are not today's
+//   method_data --update PAGE...     rewrites them in place
+// A page whose name ends in ".zh-CN.md" gets its parts in Chinese. Each part sits between
+// the lines <!-- NAME:begin --> and <!-- NAME:end -->; every page has all of them. Every
+// mode first checks that the core still computes what the pages' prose says of it.
 
 #include "calc/dewpoint.h"
 #include "calc/numtext.h"
+#include "calc/quantities.h"
 #include "testing/defaults.h"
+#include "tools/if97.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-const std::string begin = "<!-- worked-example:begin -->\n";
-const std::string end = "<!-- worked-example:end -->\n";
-
 using testing_support::defaultInputs;
 
-// The page is UTF-8; numbers are ASCII.
-std::string ascii(std::u16string_view text) {
-    return std::string(text.begin(), text.end());
+const double third = 1.0 / 3; // the core's exponent for the cube roots
+
+// The page is UTF-8; the core's texts are UTF-16.
+std::string utf8(std::u16string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
 }
 
-std::string example() {
+// As the result fields write it.
+std::string shortest(double value) {
+    return utf8(formatNumber(value, u'.'));
+}
+
+std::string fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value + 0.0); // no "-0.00"
+    return text;
+}
+
+const char* say(bool zh, const char* english, const char* chinese) {
+    return zh ? chinese : english;
+}
+
+// The cubic of step 7 in the core's grouping, for values of x that no default entry
+// gives; facts() holds it to the core's own ts.
+double cubic(double x) {
+    return ((x * 8.4064 - 1.2102) - (x * 0.4794) * x) + ((x * 0.01042) * x) * x;
+}
+
+DewPointInputs with(double DewPointInputs::*field, double value) {
+    DewPointInputs in = defaultInputs();
+    in.*field = value;
+    return in;
+}
+
+// Formula two as its picture reads: 125 ∛S2 / 1.05^(0.85 × A), A = Aar × 4187 / Qnet.
+double pictured(const DewPointInputs& in, const DewPointSteps& s) {
+    return std::pow(s.S2, third) * 125 / std::pow(1.05, 0.85 * (in.Aar * 4187 / in.Qnet));
+}
+
+// The root of a function that changes sign once on [lo, hi].
+double root(const std::function<double(double)>& f, double lo, double hi) {
+    const bool rising = f(lo) < 0;
+    for (int i = 0; i < 200 && hi - lo > 1e-12; ++i) {
+        const double mid = (lo + hi) / 2;
+        ((f(mid) < 0) == rising ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+struct Sweep {
+    const char* name;
+    double DewPointInputs::*field;
+    double from, to;
+};
+
+const Sweep sweepsPlotted[] = {{"sulfur", &DewPointInputs::Sar, 0.1, 5},
+                               {"ash", &DewPointInputs::Aar, 2, 45},
+                               {"moisture", &DewPointInputs::Mt, 2, 40},
+                               {"excess_air", &DewPointInputs::alpha, 1.1, 2.0}};
+constexpr int sweepSteps = 200;
+
+double sweepValue(const Sweep& s, int i) {
+    return s.from + (s.to - s.from) * i / sweepSteps;
+}
+
+// What the pages say of the core besides its numbers: the fly-ash shares in the ash terms,
+// formula two dividing by its ash term, Ka entering nothing, and the cubic above being the
+// core's. Checked on the defaults and every point plotted; false names what no longer holds.
+bool facts() {
+    bool hold = true;
+    const auto fail = [&hold](const std::string& what, const DewPointInputs& in) {
+        std::cerr << "the method pages no longer describe the core: " << what << " (Aar " << in.Aar
+                  << ", Sar " << in.Sar << ", Mt " << in.Mt << ", alpha " << in.alpha << ")\n";
+        hold = false;
+    };
+    std::vector<DewPointInputs> cases{defaultInputs()};
+    for (const Sweep& s : sweepsPlotted)
+        for (int i = 0; i <= sweepSteps; i += 10)
+            cases.push_back(with(s.field, sweepValue(s, i)));
+    for (const DewPointInputs& in : cases) {
+        const DewPointResults r = computeDewPoints(in);
+        const DewPointSteps& s = r.steps;
+        if (r.formed != 3) {
+            fail("a plotted point does not compute", in);
+            continue;
+        }
+        if (cubic(s.x) != s.ts)
+            fail("ts is not the cubic in x", in);
+        if (std::abs(s.A1 / (in.Aar * 1000 / in.Qnet) - 0.9) > 1e-12)
+            fail("A1 is not 0.9 times the ash per MJ", in);
+        if (std::abs(s.A2 / (in.Aar * 4187 / in.Qnet) - 1.05 * 0.85) > 1e-12)
+            fail("A2 is not 1.05 x 0.85 times the ash per 1000 kcal", in);
+        if (s.d2 != std::pow(s.S2, third) * 125 / s.A2)
+            fail("formula two does not divide by A2", in);
+        if (s.d1 != std::pow(s.S1, third) * 201.5 / std::pow(1.25, s.A1) ||
+            s.d3 != std::pow(s.S1, third) * 201.5 / std::pow(1.23, s.A1))
+            fail("formulas one and three are not 201.5 S1^(1/3) / 1.25^A1 and / 1.23^A1", in);
+        for (double ka : {0.0, 1.0, 1e6}) {
+            DewPointInputs other = in;
+            other.Ka = ka;
+            const DewPointResults o = computeDewPoints(other);
+            if (o.t1 != r.t1 || o.t2 != r.t2 || o.t3 != r.t3)
+                fail("Ka changes a result", in);
+        }
+    }
+    return hold;
+}
+
+std::string example(bool zh) {
     const DewPointResults r = computeDewPoints(defaultInputs());
+    std::ostringstream out;
+    if (zh) {
+        // The 计算过程 view's own rows: its names, symbols and units, in its order.
+        out << "| 符号 | 数值 | 单位 | 名称 |\n|---|---|---|---|\n";
+        for (const Quantity& q : quantities)
+            out << "| " << utf8(q.symbol) << " | " << shortest(stepValue(r, q.step)) << " | "
+                << utf8(q.unit) << " | " << utf8(q.name) << " |\n";
+        return out.str();
+    }
     const DewPointSteps& s = r.steps;
     const struct {
         const char* symbol;
@@ -53,32 +191,174 @@ std::string example() {
         {"t2", r.t2, "acid dew point, formula two (公式二), °C"},
         {"t3", r.t3, "acid dew point, formula three (公式三), °C"},
     };
-    std::ostringstream out;
     out << "| quantity | value | meaning |\n|---|---|---|\n";
     for (const auto& row : rows)
-        out << "| " << row.symbol << " | " << ascii(formatNumber(row.value, u'.')) << " | "
-            << row.meaning << " |\n";
+        out << "| " << row.symbol << " | " << shortest(row.value) << " | " << row.meaning << " |\n";
     return out.str();
 }
 
-struct Sweep {
+// The arithmetic behind the formulas' constants.
+std::string background(bool zh) {
+    const struct {
+        const char* arithmetic;
+        double value;
+        int decimals;
+        const char* english;
+        const char* chinese;
+    } rows[] = {
+        {"125 × ∛4.187", 125 * std::cbrt(4.187), 4, "201.5 in formulas one and three",
+         "公式一、公式三的系数 201.5"},
+        {"1.05^4.187", std::pow(1.05, 4.187), 4, "1.23 in formula three", "公式三的底数 1.23"},
+        {"ln 1.25 / ln 1.05", std::log(1.25) / std::log(1.05), 4,
+         "formula one's 1.25 is 1.05 to this power", "公式一的底数 1.25 是 1.05 的这个次方"},
+        {"1000 × 0.9", 1000 * 0.9, 0, "900 in A1 = Aar × 900 / Qnet",
+         "A1 = Aar × 900 / Qet,ar 中的 900"},
+        {"4187 × 0.85 × 1.05", 4187 * 0.85 * 1.05, 4, "3736.8975 in A2 = Aar × 3736.8975 / Qnet",
+         "A2 = Aar × 3736.8975 / Qet,ar 中的 3736.8975"},
+    };
+    std::ostringstream out;
+    out << say(zh, "| arithmetic | result | in the program |\n", "| 算式 | 结果 | 程序中的常数 |\n")
+        << "|---|---|---|\n";
+    for (const auto& row : rows)
+        out << "| " << row.arithmetic << " | " << fixed(row.value, row.decimals) << " | "
+            << say(zh, row.english, row.chinese) << " |\n";
+    return out.str();
+}
+
+// Formula two against formulas one and three and against its picture, across the ash.
+std::string formulaTwo(bool zh) {
+    const DewPointInputs in = defaultInputs();
+    const DewPointResults r = computeDewPoints(in);
+    const double A = in.Aar * 4187 / in.Qnet;
+    const double equalAt =
+        root([](double a) { return 1.05 * 0.85 * a - std::pow(1.05, 0.85 * a); }, 0, 10);
+    const auto dp = [](double v) {
+        return fixed(v, 2);
+    };
+    std::ostringstream out;
+    if (zh)
+        out << "| 默认数据（Aar " << shortest(in.Aar) << "%，Qet,ar " << shortest(in.Qnet)
+            << " kJ/kg） | 数值 |\n|---|---|\n"
+            << "| 每 1000 kcal 的折算灰分 A = Aar × 4187 / Qet,ar | " << fixed(A, 4) << " |\n"
+            << "| 程序的除数 1.05 × 0.85 × A，即 A2 | " << fixed(r.steps.A2, 4) << " |\n"
+            << "| 图示的除数 1.05^(0.85 × A) | " << fixed(std::pow(1.05, 0.85 * A), 4) << " |\n"
+            << "| 程序算出的 Δt2 | " << dp(r.steps.d2) << " ℃ |\n"
+            << "| 按图示算出的 Δt2 | " << dp(pictured(in, r.steps)) << " ℃ |\n\n"
+            << "两个除数在 A = " << fixed(equalAt, 4) << " 处相等；Qet,ar = " << shortest(in.Qnet)
+            << " kJ/kg 时，这相当于 Aar = " << dp(equalAt * in.Qnet / 4187) << "%。\n\n";
+    else
+        out << "| at the defaults (Aar " << shortest(in.Aar) << " %, Qnet " << shortest(in.Qnet)
+            << " kJ/kg) | value |\n|---|---|\n"
+            << "| ash per 1000 kcal, A = Aar × 4187 / Qnet | " << fixed(A, 4) << " |\n"
+            << "| the program's divisor 1.05 × 0.85 × A, that is A2 | " << fixed(r.steps.A2, 4)
+            << " |\n"
+            << "| the picture's divisor 1.05^(0.85 × A) | " << fixed(std::pow(1.05, 0.85 * A), 4)
+            << " |\n"
+            << "| d2 as the program computes it | " << dp(r.steps.d2) << " °C |\n"
+            << "| d2 as the picture reads | " << dp(pictured(in, r.steps)) << " °C |\n\n"
+            << "The two divisors are equal at A = " << fixed(equalAt, 4)
+            << ", which at Qnet = " << shortest(in.Qnet)
+            << " kJ/kg is Aar = " << dp(equalAt * in.Qnet / 4187) << " %.\n\n";
+
+    out << say(zh, "| Aar, % | t1, °C | t3, °C | t2, °C | t2 as pictured, °C | t2 − t1, °C |\n",
+               "| Aar，% | t1，℃ | t3，℃ | t2，℃ | 按图示的 t2，℃ | t2 − t1，℃ |\n")
+        << "|---|---|---|---|---|---|\n";
+    for (double ash : {3.0, 5.0, in.Aar, 10.0, 15.0, 20.0, 25.0, 30.0, 40.0}) {
+        const DewPointInputs a = with(&DewPointInputs::Aar, ash);
+        const DewPointResults ra = computeDewPoints(a);
+        out << "| " << shortest(ash) << (ash == in.Aar ? say(zh, " (defaults)", "（默认）") : "")
+            << " | " << dp(ra.t1) << " | " << dp(ra.t3) << " | " << dp(ra.t2) << " | "
+            << dp(ra.steps.ts + pictured(a, ra.steps)) << " | " << dp(ra.t2 - ra.t1) << " |\n";
+    }
+    const auto crossing = [](double DewPointResults::*other) {
+        return root(
+            [other](double ash) {
+                const DewPointResults ra = computeDewPoints(with(&DewPointInputs::Aar, ash));
+                return ra.t2 - ra.*other;
+            },
+            2, 45);
+    };
+    out << "\n"
+        << say(zh, "With every other entry at its default, t2 equals t1 at Aar = ",
+               "其余数据取默认值时，t2 与 t1 在 Aar = ")
+        << dp(crossing(&DewPointResults::t1))
+        << say(zh, " % and t3 at Aar = ", "% 处相等，与 t3 在 Aar = ")
+        << dp(crossing(&DewPointResults::t3)) << say(zh, " %.\n", "% 处相等。\n");
+    return out.str();
+}
+
+// The cubic of step 7 against IAPWS-IF97 at the vapour's partial pressure.
+std::string steamTable(bool zh) {
+    const DewPointResults r = computeDewPoints(defaultInputs());
+    const double x0 = r.steps.x;
+    std::ostringstream out;
+    out << say(zh, "| x, % | partial pressure, kPa | ts (cubic), °C | IF97, °C | IF97 − ts, °C |\n",
+               "| x，% | 水蒸气分压力，kPa | ts（三次式），℃ | IF97 饱和温度，℃ | IF97 − ts，℃ |\n")
+        << "|---|---|---|---|---|\n";
+    std::vector<double> xs{2, 4, 6, 8, x0, 10, 12, 14, 16, 18, 20};
+    for (double x : xs) {
+        const double ts = x == x0 ? r.steps.ts : cubic(x);
+        const double steam = if97::dewPointAtShare(x);
+        out << "| " << fixed(x, 2) << (x == x0 ? say(zh, " (defaults)", "（默认）") : "") << " | "
+            << fixed(x * 1.01325, 2) << " | " << fixed(ts, 2) << " | " << fixed(steam, 2) << " | "
+            << fixed(steam - ts, 2) << " |\n";
+    }
+    double least = 1e9, most = -1e9, xLeast = 0, xMost = 0;
+    for (int i = 0; i <= 18000; ++i) {
+        const double x = 2 + i * 0.001;
+        const double below = if97::dewPointAtShare(x) - cubic(x);
+        if (below < least)
+            least = below, xLeast = x;
+        if (below > most)
+            most = below, xMost = x;
+    }
+    double xLow = 1e9, xHigh = -1e9;
+    const Sweep& moisture = sweepsPlotted[2];
+    for (int i = 0; i <= sweepSteps; ++i) {
+        const double x = computeDewPoints(with(moisture.field, sweepValue(moisture, i))).steps.x;
+        xLow = std::min(xLow, x);
+        xHigh = std::max(xHigh, x);
+    }
+    const double steam0 = if97::dewPointAtShare(x0);
+    const auto dp = [](double v) {
+        return fixed(v, 2);
+    };
+    if (zh)
+        out << "\n默认数据下 x = " << dp(x0) << "%，水蒸气分压力 " << dp(x0 * 1.01325)
+            << " kPa：三次式得 ts = " << dp(r.steps.ts) << " ℃，IF97 得 " << dp(steam0)
+            << " ℃，三次式低 " << dp(steam0 - r.steps.ts)
+            << " ℃。x 在 2%～20% 之间时，三次式比 IF97 低 " << dp(least) << " ℃（x = " << dp(xLeast)
+            << "%）至 " << dp(most) << " ℃（x = " << dp(xMost)
+            << "%）。全水分曲线（Mt 2%～40%，其余为默认数据）上 x 为 " << dp(xLow) << "%～"
+            << dp(xHigh) << "%。\n";
+    else
+        out << "\nAt the defaults x = " << dp(x0) << " %, a partial pressure of "
+            << dp(x0 * 1.01325) << " kPa: the cubic gives ts = " << dp(r.steps.ts) << " °C, IF97 "
+            << dp(steam0) << " °C, " << dp(steam0 - r.steps.ts)
+            << " °C higher. For x from 2 % to 20 % the cubic lies between " << dp(least)
+            << " °C (at x = " << dp(xLeast) << " %) and " << dp(most) << " °C (at x = " << dp(xMost)
+            << " %) below IF97. Along the moisture plot (Mt 2 % to 40 %, the rest at the defaults) "
+               "x runs from "
+            << dp(xLow) << " % to " << dp(xHigh) << " %.\n";
+    return out.str();
+}
+
+struct Part {
     const char* name;
-    double DewPointInputs::*field;
-    double from, to;
+    std::string (*make)(bool zh);
 };
 
+const Part parts[] = {{"worked-example", example},
+                      {"background", background},
+                      {"formula-two", formulaTwo},
+                      {"steam-table", steamTable}};
+
 int sweeps(const std::string& dir) {
-    const Sweep all[] = {{"sulfur", &DewPointInputs::Sar, 0.1, 5},
-                         {"ash", &DewPointInputs::Aar, 2, 45},
-                         {"moisture", &DewPointInputs::Mt, 2, 40},
-                         {"excess_air", &DewPointInputs::alpha, 1.1, 2.0}};
-    for (const Sweep& s : all) {
+    for (const Sweep& s : sweepsPlotted) {
         std::ofstream f(dir + "/" + s.name + ".dat");
         f << "# " << s.name << " t1 t2 t3 ts\n";
-        constexpr int steps = 200;
-        for (int i = 0; i <= steps; ++i) {
-            DewPointInputs in = defaultInputs();
-            in.*s.field = s.from + (s.to - s.from) * i / steps;
+        for (int i = 0; i <= sweepSteps; ++i) {
+            const DewPointInputs in = with(s.field, sweepValue(s, i));
             const DewPointResults r = computeDewPoints(in);
             if (r.formed == 3)
                 f << in.*s.field << ' ' << r.t1 << ' ' << r.t2 << ' ' << r.t3 << ' ' << r.steps.ts
@@ -87,52 +367,90 @@ int sweeps(const std::string& dir) {
         if (!f)
             return 1;
     }
-    return 0;
+    {
+        const Sweep& ash = sweepsPlotted[1];
+        std::ofstream f(dir + "/formula_two.dat");
+        f << "# Aar t1 t2 t3 t2-as-pictured ts\n";
+        for (int i = 0; i <= sweepSteps; ++i) {
+            const DewPointInputs in = with(ash.field, sweepValue(ash, i));
+            const DewPointResults r = computeDewPoints(in);
+            f << in.Aar << ' ' << r.t1 << ' ' << r.t2 << ' ' << r.t3 << ' '
+              << r.steps.ts + pictured(in, r.steps) << ' ' << r.steps.ts << '\n';
+        }
+        if (!f)
+            return 1;
+    }
+    std::ofstream f(dir + "/steam.dat");
+    f << "# x ts-cubic ts-IF97 difference\n";
+    for (int i = 0; i <= 180; ++i) {
+        const double x = 2 + i * 0.1;
+        const double steam = if97::dewPointAtShare(x);
+        f << x << ' ' << cubic(x) << ' ' << steam << ' ' << steam - cubic(x) << '\n';
+    }
+    return f ? 0 : 1;
 }
 
-bool split(const std::string& page, std::size_t& from, std::size_t& to) {
-    from = page.find(begin);
-    to = page.find(end);
-    if (from == std::string::npos || to == std::string::npos || to < from)
-        return false;
-    from += begin.size();
-    return true;
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 int page(const std::string& path, bool update) {
     std::ifstream in(path);
     std::stringstream buf;
     buf << in.rdbuf();
+    if (!in) {
+        std::cerr << path << ": cannot be read\n";
+        return 1;
+    }
     std::string text = buf.str();
-    std::size_t from = 0, to = 0;
-    if (!in || !split(text, from, to)) {
-        std::cerr << path << ": no worked-example markers\n";
-        return 1;
-    }
-    const std::string today = example();
-    if (!update) {
+    const bool zh = endsWith(path, ".zh-CN.md");
+    bool same = true;
+    for (const Part& part : parts) {
+        const std::string begin = std::string("<!-- ") + part.name + ":begin -->\n";
+        const std::string end = std::string("<!-- ") + part.name + ":end -->\n";
+        std::size_t from = text.find(begin);
+        const std::size_t to = from == std::string::npos ? from : text.find(end, from);
+        if (to == std::string::npos) {
+            std::cerr << path << ": no " << part.name << " markers\n";
+            return 1;
+        }
+        from += begin.size();
+        const std::string today = part.make(zh);
         if (text.compare(from, to - from, today) == 0)
-            return 0;
-        std::cerr << path << ": the worked example differs from what the core computes:\n" << today;
-        return 1;
+            continue;
+        same = false;
+        if (update)
+            text.replace(from, to - from, today);
+        else
+            std::cerr << path << ": the " << part.name
+                      << " part differs from what the core computes:\n"
+                      << today;
     }
-    text.replace(from, to - from, today);
-    std::ofstream(path) << text;
-    return 0;
+    if (update && !same)
+        std::ofstream(path) << text;
+    return update || same ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (!facts())
+        return 1;
     if (mode == "--example") {
-        std::cout << example();
+        std::cout << example(argc > 2 && std::string(argv[2]) == "zh");
         return 0;
     }
     if (argc > 2 && mode == "--sweeps")
         return sweeps(argv[2]);
-    if (argc > 2 && (mode == "--check" || mode == "--update"))
-        return page(argv[2], mode == "--update");
-    std::cerr << "usage: method_data --example | --sweeps DIR | --check PAGE | --update PAGE\n";
+    if (argc > 2 && (mode == "--check" || mode == "--update")) {
+        int status = 0;
+        for (int k = 2; k < argc; ++k)
+            status |= page(argv[k], mode == "--update");
+        return status;
+    }
+    std::cerr << "usage: method_data --example [zh] | --sweeps DIR | --check PAGE... | --update "
+                 "PAGE...\n";
     return 2;
 }
