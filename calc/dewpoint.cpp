@@ -2,9 +2,6 @@
 
 #include "calc/fpenv.h"
 
-#include <array>
-#include <bit>
-
 namespace {
 
 FailureKind kindOf(unsigned faults) {
@@ -43,8 +40,8 @@ struct StepByStep {
 };
 
 // Step 11. The sums are formed in the order t1, t2, t3; each counts once it stands.
-template <class Check> void evaluateSums(DewPointResults& r, Check& c) {
-    const DewPointSteps& s = r.steps;
+template <class Check, class Results> void evaluateSums(Results& r, Check& c) {
+    const auto& s = r.steps;
     if (!c.step(Step::t1, r.t1, s.ts + s.d1))
         return;
     r.formed = 1;
@@ -60,8 +57,9 @@ template <class Check> void evaluateSums(DewPointResults& r, Check& c) {
 // every operation a double operation (no contraction, no reassociation). Operands are
 // read from `in` and `r.steps`, so in the step-by-step pass each step's loads follow the
 // previous step's flag test.
-template <class Check> void evaluate(const DewPointInputs& in, DewPointResults& r, Check& c) {
-    DewPointSteps& s = r.steps;
+template <class Check, class Results>
+void evaluate(const DewPointInputs& in, Results& r, Check& c) {
+    auto& s = r.steps;
     if (!c.step(Step::V0, s.V0,
                 (in.Sar * 0.375 * in.Ks + in.Car) * 0.0889 + in.Har * 0.265 - in.Oar * 0.0333))
         return;
@@ -99,9 +97,19 @@ template <class Check> void evaluate(const DewPointInputs& in, DewPointResults& 
     evaluateSums(r, c);
 }
 
+// What the straight pass forms, shaped like DewPointResults but with nothing zeroed
+// first: every member is written before it is read.
+struct Formed {
+    struct {
+        double V0, VN2, VCO2, VSO2, VH2O0, x, ts, S1, A1, d1, d3, S2, A2, d2;
+    } steps;
+    double t1, t2, t3;
+    int formed;
+};
+
 // Out of line, so that the environment switch before and the flag read after cannot be
 // moved into the middle of the arithmetic.
-[[gnu::noinline]] void evaluateStraight(const DewPointInputs& in, DewPointResults& r) {
+[[gnu::noinline]] void evaluateStraight(const DewPointInputs& in, Formed& r) {
     Straight c;
     evaluate(in, r, c);
 }
@@ -112,11 +120,10 @@ template <class Check> void evaluate(const DewPointInputs& in, DewPointResults& 
 
 // By their bits, without a branch per entry and without touching the flags.
 bool allFinite(const DewPointInputs& in) {
-    static_assert(sizeof(DewPointInputs) == 11 * sizeof(double));
-    bool finite = true;
-    for (double v : std::bit_cast<std::array<double, 11>>(in))
-        finite &= fpenv::isFinite(v);
-    return finite;
+    using fpenv::isFinite;
+    return isFinite(in.alpha) & isFinite(in.Ks) & isFinite(in.Ka) & isFinite(in.Mt) &
+           isFinite(in.Aar) & isFinite(in.Car) & isFinite(in.Har) & isFinite(in.Oar) &
+           isFinite(in.Nar) & isFinite(in.Sar) & isFinite(in.Qnet);
 }
 
 } // namespace
@@ -138,20 +145,25 @@ void formSums(double ts, double d1, double d2, double d3, DewPointResults& r) {
 }
 
 DewPointResults computeDewPoints(const DewPointInputs& in) {
-    DewPointResults r;
     // An infinity or NaN would pass through the formulas without raising a flag and come
     // out looking like a result.
     if (!allFinite(in)) {
+        DewPointResults r;
         r.failure = CalcFailure{FailureKind::InvalidOperation, std::nullopt, {}, {}};
         return r;
     }
     fpenv::DefaultEnvironment env;
-    evaluateStraight(in, r);
-    if (fpenv::faults() != 0) {
-        // Rare: find the step that raised it, and what was formed before it.
-        r = DewPointResults{};
-        fpenv::clearFaults();
-        evaluateStepByStep(in, r);
+    Formed f;
+    evaluateStraight(in, f);
+    if (fpenv::faults() == 0) {
+        const auto& s = f.steps;
+        return DewPointResults(f.t1, f.t2, f.t3,
+                               DewPointSteps{s.V0, s.VN2, s.VCO2, s.VSO2, s.VH2O0, s.x, s.ts, s.S1,
+                                             s.A1, s.d1, s.d3, s.S2, s.A2, s.d2});
     }
+    // Rare: find the step that raised it, and what was formed before it.
+    fpenv::clearFaults();
+    DewPointResults r;
+    evaluateStepByStep(in, r);
     return r;
 }

@@ -59,6 +59,16 @@ struct DewPointResults {
     int formed = 0;                // how many of t1, t2, t3 (leading) are valid
     std::optional<CalcFailure> failure;
     DewPointSteps steps;
+
+    DewPointResults() = default;
+    // All three formed, no failure. Member by member: an aggregate initialization would
+    // clear all 240 bytes first, which costs as much as the flag handling.
+    DewPointResults(double t1, double t2, double t3, const DewPointSteps& steps)
+        : t1(t1)
+        , t2(t2)
+        , t3(t3)
+        , formed(3)
+        , steps(steps) {}
 };
 
 // The value of one quantity in `r` (0 where it was not formed).
