@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,18 +105,29 @@ BENCHMARK(BM_ParseMiBPaste)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseMiBNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunCalculate)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so the ratios can be printed at the end.
+// Keeps each benchmark's CPU time per iteration, the median of its repetitions where
+// there are several, so the ratios can be printed at the end. CPU time, because another
+// process on the machine stretches the wall-clock time of whichever run it meets.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ns;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            ns[r.benchmark_name()] =
-                r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond   ? 1e6
-                                           : r.time_unit == benchmark::kMicrosecond ? 1e3
-                                                                                    : 1.0);
+        for (const Run& r : runs) {
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            const std::string& name = r.run_name.function_name;
+            if (!median && (r.run_type == Run::RT_Aggregate || medians.count(name)))
+                continue;
+            if (median)
+                medians.insert(name);
+            ns[name] = r.GetAdjustedCPUTime() * (r.time_unit == benchmark::kMillisecond   ? 1e6
+                                                 : r.time_unit == benchmark::kMicrosecond ? 1e3
+                                                                                          : 1.0);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    std::set<std::string> medians;
 };
 
 } // namespace
