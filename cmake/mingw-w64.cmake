@@ -12,4 +12,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No libstdc++, libgcc or winpthread DLLs beside the exe.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# ctest runs each test program under Wine, in the prefix that WINEPREFIX names; scripts/windows
+# prepares one and keeps a wineserver running for the whole run.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

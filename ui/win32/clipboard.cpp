@@ -1,0 +1,25 @@
+#include "ui/win32/clipboard.h"
+
+#include <cstring>
+
+bool copyToClipboard(HWND owner, std::u16string_view text) {
+    // Another program may hold the clipboard for a moment.
+    for (int tries = 0; !OpenClipboard(owner); ++tries) {
+        if (tries == 20)
+            return false;
+        Sleep(10);
+    }
+    EmptyClipboard();
+    bool copied = false;
+    if (const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t))) {
+        auto* target = static_cast<char16_t*>(GlobalLock(memory));
+        std::memcpy(target, text.data(), text.size() * sizeof(char16_t));
+        target[text.size()] = u'\0';
+        GlobalUnlock(memory);
+        copied = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+        if (!copied)
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+    return copied;
+}

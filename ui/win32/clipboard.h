@@ -1,0 +1,10 @@
+#pragma once
+
+// Text onto the clipboard as CF_UNICODETEXT.
+
+#include <windows.h>
+
+#include <string_view>
+
+// False when the clipboard stayed held by another program.
+bool copyToClipboard(HWND owner, std::u16string_view text);

@@ -1,0 +1,100 @@
+#pragma once
+
+// Form1, the program's only window, in plain Win32. Data flows one way per press of "计算":
+//   entries Text1..Text11 (the only store of inputs, never rewritten)
+//     -> runCalculate (calc/calculate.h), through the CalcWindow operations below
+//     -> result fields Text12..Text14 (the only store of outputs), or a modal message;
+//        the Calculation it returns is kept for 计算过程 until the next press.
+// The controls are built from controlTable (ui/controls.h), placed in twips at the
+// monitor's DPI. A right-click on a result row offers copying and 计算过程
+// (ui/results.h). "退出" and the close box make the Exit request, which program start
+// binds to ending the program.
+
+#include "calc/calculate.h"
+#include "ui/win32/gdi.h"
+#include "ui/win32/picture.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Form1 final : public CalcWindow {
+public:
+    // Builds the window, hidden, at `dpi`; 0 takes the DPI of the monitor it opens on.
+    // Pictures, icon and manifest are resources of `instance`.
+    explicit Form1(HINSTANCE instance, int dpi = 0);
+    ~Form1();
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    HWND handle() const { return window_; }
+    // The child window of the control table's row `name`; nullptr for a decorative
+    // picture, which the window paints itself, and for a name the table does not hold.
+    HWND control(std::string_view name) const;
+    int dpi() const { return dpi_; }
+    void show(int how);
+
+    // "退出" and the close box call `request`.
+    void onExitRequested(std::function<void()> request) { exitRequested_ = std::move(request); }
+    // Numbers are read and written in this locale's format instead of the user's.
+    void setLocaleName(std::wstring name) { localeName_ = std::move(name); }
+
+    std::u16string entryText(std::string_view control) const override;
+    std::u16string entryCaption(std::string_view control) const override;
+    void setResultText(std::string_view control, std::u16string_view text) override;
+    void showError(std::u16string_view message) override;
+    void focusEntry(std::string_view control) override;
+
+    // The Click of Command1.
+    void calculate();
+
+    // The results' menu items: result `row` (0 to 2) at full precision, all three as
+    // spreadsheet cells, and the calculation sheet of the last Calculate.
+    void copyResult(int row) const;
+    void copyAllResults() const;
+    void showSheet();
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK childProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR id, DWORD_PTR form);
+
+    void createControls();
+    void arrangeTabOrder();
+    // Places, fonts and pictures at `dpi`; the window's top-left corner moves to `at`.
+    void applyDpi(int dpi, std::optional<POINT> at = std::nullopt);
+    // The drawing of picture `name` for the DPI, and how many times its natural size it
+    // is drawn at.
+    std::pair<const Picture*, int> pictureAt(std::string_view name) const;
+    RECT childRect(HWND child) const;
+    void paint(HDC dc) const;
+    void paintResult(HWND field, HDC dc) const;
+    void paintFrame(HWND frame, HDC dc) const;
+    void drawPicture(const DRAWITEMSTRUCT& item) const;
+    void openResultsMenu(POINT screen);
+    void command(int id, int code, HWND from);
+    NumberFormat numberFormat() const;
+
+    HINSTANCE instance_;
+    HWND window_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HWND lastFocus_ = nullptr; // given back when the window is active again
+    int dpi_ = USER_DEFAULT_SCREEN_DPI;
+    std::map<std::string_view, HWND, std::less<>> controls_;
+    std::map<int, std::string_view> names_; // by control id
+    FontHandle song12_, song1425_, gui_;
+    IconHandle smallIcon_, bigIcon_;
+    // Both drawings of each picture; which one is drawn follows the DPI.
+    std::map<std::string, Picture, std::less<>> pictures_;
+    std::vector<std::pair<POINT, std::string_view>> decorations_; // painted by the window
+    std::function<void()> exitRequested_;
+    std::wstring localeName_; // empty: the user's
+    // What the last Calculate computed with, while it computed anything.
+    std::optional<std::pair<Calculation, NumberFormat>> last_;
+};

@@ -1,0 +1,201 @@
+// 计算过程 on the Win32 window: opened from the results' menu after a Calculate, it shows
+// the calculation sheet of that Calculate, marks the step a failure stopped at, copies
+// the whole table, and closes with Esc or "关闭".
+
+#include "window_test.h"
+
+#include "ui/win32/sheet_dialog.h"
+
+#include <commctrl.h>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::wstring>>;
+
+std::wstring cellText(HWND list, int row, int column) {
+    wchar_t text[512] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 512;
+    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+// The cell of the row whose symbol is `symbol`.
+std::wstring cell(const Rows& rows, std::wstring_view symbol, int column = 2) {
+    for (const auto& r : rows)
+        if (r[1] == symbol)
+            return r[column];
+    return L"(no row " + std::wstring(symbol) + L")";
+}
+
+class SheetDialogTest : public WindowTest {
+protected:
+    // The dialog, opened through the results' menu as a user opens it; `look` sees it,
+    // then Esc closes it.
+    void openSheet(const std::function<void(HWND)>& look) {
+        guard.expectMenu(form->handle(), L"计算过程…");
+        guard.expect([this, look](HWND dialog) {
+            EXPECT_EQ(windowText(dialog), L"计算过程");
+            EXPECT_EQ(GetWindow(dialog, GW_OWNER), form->handle());
+            EXPECT_FALSE(IsWindowEnabled(form->handle())) << "not modal";
+            look(dialog);
+            PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+        });
+        rightClickResult(0);
+        EXPECT_TRUE(IsWindowEnabled(form->handle()));
+    }
+
+    Rows readSheet() {
+        Rows rows;
+        openSheet([&rows](HWND dialog) {
+            const HWND list = GetDlgItem(dialog, sheetListId);
+            ASSERT_TRUE(list);
+            const wchar_t* columns[] = {L"名称", L"符号", L"数值", L"单位", L"算式"};
+            for (int c = 0; c < 5; ++c) {
+                wchar_t title[32] = {};
+                LVCOLUMNW column{};
+                column.mask = LVCF_TEXT;
+                column.pszText = title;
+                column.cchTextMax = 32;
+                SendMessageW(list, LVM_GETCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+                EXPECT_STREQ(title, columns[c]);
+            }
+            for (int r = 0; r < SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++r) {
+                rows.emplace_back();
+                for (int c = 0; c < 5; ++c)
+                    rows.back().push_back(cellText(list, r, c));
+            }
+        });
+        return rows;
+    }
+
+    bool sheetItemEnabled() {
+        std::map<std::wstring, bool> enabled;
+        guard.expectMenu(form->handle(), L"", &enabled);
+        rightClickResult(0);
+        return enabled.at(L"计算过程…");
+    }
+};
+
+// After the defaults: every quantity as the core formed it, and the two checks.
+TEST_F(SheetDialogTest, ShowsTheLastCalculationAsTheCoreFormedIt) {
+    calculate();
+    const Rows rows = readSheet();
+    ASSERT_EQ(rows.size(), 11u + 3u + 17u);
+    EXPECT_EQ(cell(rows, L"ts"), L"41.449460785595555");
+    EXPECT_EQ(cell(rows, L"V0"), L"6.031965237500001");
+    EXPECT_EQ(cell(rows, L"x"), L"8.282494724486527");
+    EXPECT_EQ(cell(rows, L"t1"), L"87.28481783477017");
+    EXPECT_EQ(cell(rows, L"t3"), L"87.47689663904744");
+    EXPECT_EQ(cell(rows, L"ΣMt…St,ar"), L"100.05");
+    EXPECT_EQ(cell(rows, L"QM"), L"22778");
+    EXPECT_EQ(cell(rows, L"Qet,ar - QM"), L"792（3.4 %）");
+    EXPECT_EQ(cell(rows, L"St,ar", 0), L"收到基硫");
+    EXPECT_EQ(rows.front(),
+              (std::vector<std::wstring>{L"除尘器出口空气过量系数", L"α", L"1.4", L"", L"输入值"}));
+}
+
+// 复制: a header line, then one tab-separated line per row, each ended as Windows ends lines.
+TEST_F(SheetDialogTest, CopyPutsTheWholeTableOnTheClipboard) {
+    calculate();
+    openSheet([](HWND dialog) {
+        const HWND copy = GetDlgItem(dialog, sheetCopyId);
+        EXPECT_EQ(windowText(copy), L"复制");
+        EXPECT_EQ(windowText(GetDlgItem(dialog, sheetCloseId)), L"关闭");
+        SendMessageW(copy, BM_CLICK, 0, 0);
+    });
+    const std::wstring copied = clipboardText();
+    std::vector<std::wstring> lines;
+    for (std::size_t at = 0; at < copied.size();) {
+        const std::size_t end = copied.find(L"\r\n", at);
+        ASSERT_NE(end, std::wstring::npos) << "a line not ended by CR LF";
+        lines.push_back(copied.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 1u + 31u);
+    EXPECT_EQ(lines[0], L"名称\t符号\t数值\t单位\t算式");
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        L"水蒸气露点\tts\t41.449460785595555\t℃\t"
+                        L"((x × 8.4064 - 1.2102) - (x × 0.4794) × x) + ((x × 0.01042) × x) × x"),
+              lines.end());
+}
+
+TEST_F(SheetDialogTest, CloseButtonClosesIt) {
+    calculate();
+    guard.expectMenu(form->handle(), L"计算过程…");
+    bool closed = false;
+    guard.expect([&closed](HWND dialog) {
+        SendMessageW(GetDlgItem(dialog, sheetCloseId), BM_CLICK, 0, 0);
+        closed = true;
+    });
+    rightClickResult(0);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(IsWindowEnabled(form->handle()));
+}
+
+// After Aar = 0 the quantities before formula two's increment stand, that row says 除以零
+// in dark red, and nothing after it was formed.
+TEST_F(SheetDialogTest, AfterAnArithmeticFailureTheStepIsMarked) {
+    setText("Text2", L"0");
+    std::wstring message;
+    guard.expectMessage(&message);
+    calculate();
+    EXPECT_EQ(results(), (std::vector<std::wstring>{L"", L"", L""}));
+
+    Rows rows;
+    int redInFailedRow = 0, redElsewhere = 0;
+    openSheet([&](HWND dialog) {
+        const HWND list = GetDlgItem(dialog, sheetListId);
+        const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        int failed = -1;
+        for (int r = 0; r < count; ++r) {
+            rows.emplace_back();
+            for (int c = 0; c < 5; ++c)
+                rows.back().push_back(cellText(list, r, c));
+            if (rows.back()[2] == L"除以零")
+                failed = r;
+        }
+        ASSERT_GE(failed, 0);
+        // What the list draws: red text in the failed row only.
+        SendMessageW(list, LVM_ENSUREVISIBLE, failed, FALSE);
+        RECT row{LVIR_BOUNDS, 0, 0, 0};
+        SendMessageW(list, LVM_GETITEMRECT, failed, reinterpret_cast<LPARAM>(&row));
+        const Capture shown(list, false);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const COLORREF c = shown.at(x, y);
+                if (GetRValue(c) > 0x80 && GetGValue(c) < 0x50 && GetBValue(c) < 0x50)
+                    ++(y >= row.top && y < row.bottom ? redInFailedRow : redElsewhere);
+            }
+    });
+    EXPECT_EQ(cell(rows, L"Aar"), L"0");
+    EXPECT_EQ(cell(rows, L"A2"), L"0");
+    EXPECT_EQ(cell(rows, L"Δt1"), L"48.56534776108871"); // 1.25^0 = 1
+    EXPECT_EQ(cell(rows, L"Δt2"), L"除以零");
+    for (const wchar_t* later : {L"t1", L"t2", L"t3"})
+        EXPECT_EQ(cell(rows, later), L"—");
+    EXPECT_GT(redInFailedRow, 0);
+    EXPECT_EQ(redElsewhere, 0);
+}
+
+TEST_F(SheetDialogTest, GreyedBeforeAnyCalculateAndAfterAMistypedEntry) {
+    EXPECT_FALSE(sheetItemEnabled());
+    calculate();
+    EXPECT_TRUE(sheetItemEnabled());
+    setText("Text7", L"abc");
+    std::wstring message;
+    guard.expectMessage(&message);
+    calculate();
+    EXPECT_FALSE(sheetItemEnabled());
+}
+
+// It shows what the results on screen came from, not what the entries say now.
+TEST_F(SheetDialogTest, UnchangedByAnEntryEditedAfterTheCalculate) {
+    calculate();
+    setText("Text7", L"2.5");
+    EXPECT_EQ(cell(readSheet(), L"St,ar"), L"0.33");
+}
+
+} // namespace
