@@ -42,11 +42,16 @@ void appendChecks(const DewPointInputs& in, const NumberFormat& format,
 
 } // namespace
 
-std::vector<SheetRow> calculationSheet(const Calculation& c, const CalcWindow& w,
-                                       const NumberFormat& format) {
-    std::vector<SheetRow> rows;
+std::optional<SheetSource> sheetSource(Calculation c, const NumberFormat& format) {
     if (!c.computed)
-        return rows;
+        return std::nullopt;
+    return SheetSource{std::move(c), format};
+}
+
+std::vector<SheetRow> calculationSheet(const SheetSource& source, const CalcWindow& w) {
+    const Calculation& c = source.calculation;
+    const NumberFormat& format = source.format;
+    std::vector<SheetRow> rows;
     for (const EntryField& e : readingTable) {
         SheetRow row;
         splitCaption(w.entryCaption(e.control), row);

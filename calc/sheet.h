@@ -8,6 +8,7 @@
 #include "calc/calculate.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,11 +23,20 @@ inline constexpr std::array<std::u16string_view, 5> sheetColumns{u"名称", u"�
 inline constexpr std::u16string_view sheetTitle = u"计算过程";
 inline constexpr std::u16string_view notFormed = u"—";
 
-// Empty when the Calculate computed nothing (it stopped at an entry that is not a
-// number). Numbers are written as the result fields write theirs; the two checks are
-// rounded (0.01 %, 1 kJ/kg) and change nothing.
-std::vector<SheetRow> calculationSheet(const Calculation& c, const CalcWindow& w,
-                                       const NumberFormat& format);
+// What 计算过程 is built from: the last Calculate that computed anything, and the number
+// format it read and wrote numbers in.
+struct SheetSource {
+    Calculation calculation;
+    NumberFormat format;
+};
+
+// What a window keeps after a Calculate for its 计算过程: nothing when the Calculate
+// stopped at an entry that is not a number (the menu item is then greyed out).
+std::optional<SheetSource> sheetSource(Calculation c, const NumberFormat& format);
+
+// Numbers are written as the result fields write theirs; the two checks are rounded
+// (0.01 %, 1 kJ/kg) and change nothing.
+std::vector<SheetRow> calculationSheet(const SheetSource& source, const CalcWindow& w);
 
 // The header line, then one tab-separated line per row, each ended by `lineEnd`: it
 // pastes into a spreadsheet as cells.

@@ -11,6 +11,10 @@ using testing_support::MemoryWindow;
 
 const NumberFormat point{u'.', u','};
 
+std::vector<SheetRow> sheetOf(MemoryWindow& w, const NumberFormat& format) {
+    return calculationSheet(*sheetSource(runCalculate(w, format), format), w);
+}
+
 const SheetRow& row(const std::vector<SheetRow>& rows, std::u16string_view symbol) {
     const auto it = std::find_if(rows.begin(), rows.end(),
                                  [&](const SheetRow& r) { return r.symbol == symbol; });
@@ -22,7 +26,7 @@ const SheetRow& row(const std::vector<SheetRow>& rows, std::u16string_view symbo
 TEST(Sheet, DefaultsShowTheEntriesTheChecksAndEveryQuantityAsFormed) {
     MemoryWindow w;
     const Calculation c = runCalculate(w, point);
-    const std::vector<SheetRow> rows = calculationSheet(c, w, point);
+    const std::vector<SheetRow> rows = calculationSheet(*sheetSource(c, point), w);
     ASSERT_EQ(rows.size(), 11u + 3u + 17u);
 
     // The entries in reading order, named and measured as the window names them.
@@ -61,7 +65,7 @@ TEST(Sheet, DefaultsShowTheEntriesTheChecksAndEveryQuantityAsFormed) {
 TEST(Sheet, NumbersFollowTheUsersDecimalSeparator) {
     MemoryWindow w;
     const NumberFormat comma{u',', u'.'};
-    const std::vector<SheetRow> rows = calculationSheet(runCalculate(w, comma), w, comma);
+    const std::vector<SheetRow> rows = sheetOf(w, comma);
     EXPECT_EQ(row(rows, u"ΣMt…St,ar").value, u"100,05");
     EXPECT_EQ(row(rows, u"Qet,ar - QM").value, u"792（3,4 %）");
     EXPECT_EQ(row(rows, u"ts").value, u"41,449460785595555");
@@ -71,7 +75,7 @@ TEST(Sheet, AFailureShowsWhatWasFormedMarksItsStepAndNothingAfter) {
     MemoryWindow w;
     w.entries["Text2"] = u"0";
     const Calculation c = runCalculate(w, point);
-    const std::vector<SheetRow> rows = calculationSheet(c, w, point);
+    const std::vector<SheetRow> rows = calculationSheet(*sheetSource(c, point), w);
     ASSERT_EQ(rows.size(), 31u);
     EXPECT_EQ(row(rows, u"A2").value, u"0");
     EXPECT_EQ(row(rows, u"Δt3").value, formatNumber(c.results.steps.d3, u'.'));
@@ -89,12 +93,12 @@ TEST(Sheet, AFailureShowsWhatWasFormedMarksItsStepAndNothingAfter) {
 TEST(Sheet, NothingWhenTheCalculateStoppedAtAnEntry) {
     MemoryWindow w;
     w.entries["Text7"] = u"abc";
-    EXPECT_TRUE(calculationSheet(runCalculate(w, point), w, point).empty());
+    EXPECT_FALSE(sheetSource(runCalculate(w, point), point));
 }
 
 TEST(Sheet, TextIsAHeaderThenOneTabSeparatedLinePerRow) {
     MemoryWindow w;
-    const std::vector<SheetRow> rows = calculationSheet(runCalculate(w, point), w, point);
+    const std::vector<SheetRow> rows = sheetOf(w, point);
     const std::u16string text = sheetText(rows, u"\r\n");
     EXPECT_EQ(text.substr(0, text.find(u"\r\n")), u"名称\t符号\t数值\t单位\t算式");
     EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 1 + 31);

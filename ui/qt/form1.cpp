@@ -229,11 +229,7 @@ NumberFormat Form1::numberFormat() const {
 
 void Form1::calculate() {
     const NumberFormat format = numberFormat();
-    Calculation c = runCalculate(*this, format);
-    if (c.computed)
-        last_.emplace(std::move(c), format);
-    else
-        last_.reset();
+    sheetSource_ = sheetSource(runCalculate(*this, format), format);
 }
 
 void Form1::copyResult(int row) const {
@@ -248,8 +244,8 @@ void Form1::copyAllResults() const {
 }
 
 void Form1::showSheet() {
-    if (last_)
-        showSheetDialog(this, calculationSheet(last_->first, *this, last_->second), songFont_);
+    if (sheetSource_)
+        showSheetDialog(this, calculationSheet(*sheetSource_, *this), songFont_);
 }
 
 // The result fields are disabled, so a right-click on one reaches its frame and then the
@@ -274,7 +270,7 @@ void Form1::contextMenuEvent(QContextMenuEvent* event) {
     all->setEnabled(anyResult);
     menu.addSeparator();
     QAction* sheet = menu.addAction(qs(sheetItem), this, &Form1::showSheet);
-    sheet->setEnabled(last_.has_value());
+    sheet->setEnabled(sheetSource_.has_value());
     menu.exec(event->globalPos());
 }
 

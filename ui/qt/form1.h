@@ -10,6 +10,7 @@
 // program start binds to ending the program; closing the window ends it too.
 
 #include "calc/calculate.h"
+#include "calc/sheet.h"
 
 #include <QFont>
 #include <QPixmap>
@@ -61,5 +62,5 @@ private:
     // Decorative pictures are painted by the window, so screen readers never meet them.
     std::vector<std::pair<QPoint, QPixmap>> decorations_;
     // What the last Calculate computed with, while it computed anything.
-    std::optional<std::pair<Calculation, NumberFormat>> last_;
+    std::optional<SheetSource> sheetSource_;
 };

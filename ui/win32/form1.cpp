@@ -563,7 +563,7 @@ void Form1::openResultsMenu(POINT screen) {
                 copyResultCommand + row, wide(copyOneItem).c_str());
     AppendMenuW(menu, state(anyResult), copyAllCommand, wide(copyAllItem).c_str());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, state(last_.has_value()), sheetCommand, wide(sheetItem).c_str());
+    AppendMenuW(menu, state(sheetSource_.has_value()), sheetCommand, wide(sheetItem).c_str());
     // The chosen item comes back as WM_COMMAND.
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
                    window_, nullptr);
@@ -611,11 +611,7 @@ NumberFormat Form1::numberFormat() const {
 
 void Form1::calculate() {
     const NumberFormat format = numberFormat();
-    Calculation c = runCalculate(*this, format);
-    if (c.computed)
-        last_.emplace(std::move(c), format);
-    else
-        last_.reset();
+    sheetSource_ = sheetSource(runCalculate(*this, format), format);
 }
 
 void Form1::copyResult(int row) const {
@@ -630,6 +626,6 @@ void Form1::copyAllResults() const {
 }
 
 void Form1::showSheet() {
-    if (last_)
-        showSheetDialog(window_, calculationSheet(last_->first, *this, last_->second));
+    if (sheetSource_)
+        showSheetDialog(window_, calculationSheet(*sheetSource_, *this));
 }

@@ -11,6 +11,7 @@
 // binds to ending the program.
 
 #include "calc/calculate.h"
+#include "calc/sheet.h"
 #include "ui/win32/gdi.h"
 #include "ui/win32/picture.h"
 
@@ -96,5 +97,5 @@ private:
     std::function<void()> exitRequested_;
     std::wstring localeName_; // empty: the user's
     // What the last Calculate computed with, while it computed anything.
-    std::optional<std::pair<Calculation, NumberFormat>> last_;
+    std::optional<SheetSource> sheetSource_;
 };
