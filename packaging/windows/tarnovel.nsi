@@ -80,6 +80,7 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${DESCRIPTION}.lnk"
   Delete "$INSTDIR\tarnovel.exe"
   Delete "$INSTDIR\uninstall.exe"
+  SetOutPath "$TEMP" ; a folder that is some process's current one cannot be removed
   RMDir "$INSTDIR"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd
