@@ -10,24 +10,6 @@ std::string entryControl(int bit) {
     return "Text" + std::to_string(bit + 1);
 }
 
-// What usually makes a step fail with an invalid operation or a division by zero;
-// {TextN} stands for that entry's caption.
-struct Hint {
-    Step step;
-    std::u16string_view text;
-};
-
-constexpr Hint hints[] = {
-    {Step::x, u"全水分、碳、氢、氧、氮、硫全为零时烟气容积为零，无法计算。"},
-    {Step::S1, u"{Text8}不能为零。"},
-    {Step::A1, u"{Text8}不能为零。"},
-    {Step::S2, u"{Text8}不能为零。"},
-    {Step::A2, u"{Text8}不能为零。"},
-    {Step::d1, u"折算硫分 S1 为负数时不能开立方：{Text7}和{Text8}都不能为负数。"},
-    {Step::d3, u"折算硫分 S1 为负数时不能开立方：{Text7}和{Text8}都不能为负数。"},
-    {Step::d2, u"公式二要除以灰分项 A2 = Aar × 3736.8975 / Qet,ar，{Text2}为零时无法计算。"},
-};
-
 // `text` with each {control} replaced by that entry's caption as the window shows it.
 std::u16string withCaptions(std::u16string_view text, const CalcWindow& w) {
     std::u16string out;
@@ -45,13 +27,29 @@ std::u16string withCaptions(std::u16string_view text, const CalcWindow& w) {
     return out;
 }
 
+// What usually makes a step fail: any step can overflow; some fail with an invalid
+// operation or a division by zero for a reason worth naming. {TextN} stands for that
+// entry's caption.
 std::u16string hintFor(Step step, FailureKind kind, const CalcWindow& w) {
     if (kind == FailureKind::Overflow)
         return u"数值太大，超出了计算范围。";
-    for (const Hint& h : hints)
-        if (h.step == step)
-            return withCaptions(h.text, w);
-    return {};
+    switch (step) {
+    case Step::x:
+        return u"全水分、碳、氢、氧、氮、硫全为零时烟气容积为零，无法计算。";
+    case Step::S1:
+    case Step::A1:
+    case Step::S2:
+    case Step::A2:
+        return withCaptions(u"{Text8}不能为零。", w);
+    case Step::d1:
+    case Step::d3:
+        return withCaptions(u"折算硫分 S1 为负数时不能开立方：{Text7}和{Text8}都不能为负数。", w);
+    case Step::d2:
+        return withCaptions(
+            u"公式二要除以灰分项 A2 = Aar × 3736.8975 / Qet,ar，{Text2}为零时无法计算。", w);
+    default:
+        return {};
+    }
 }
 
 std::u16string arithmeticMessage(const CalcFailure& f, const CalcWindow& w) {

@@ -29,7 +29,12 @@ struct StepByStep {
     bool step(Step step, double& slot, double value) {
         // The value is computed before the flags are read: the compiler would otherwise
         // be free to sink the arithmetic below the test.
+#if defined(__GNUC__)
         asm volatile("" ::"m"(value));
+#else
+        volatile const double computed = value;
+        (void)computed;
+#endif
         if (const unsigned raised = fpenv::faults()) {
             r.failure = CalcFailure{kindOf(raised), step, {}, {}};
             return false;

@@ -43,7 +43,6 @@ inline constexpr std::u16string_view windowCaption = u"Tarnovel";
 inline constexpr int clientWidth = 12510, clientHeight = 5790;
 // Drawn at natural size at the top-left corner of the client area, under the frames.
 inline constexpr std::string_view backgroundPicture = "background";
-inline constexpr int backgroundWidth = 240, backgroundHeight = 101; // pixels
 
 using K = ControlKind;
 

@@ -1,6 +1,5 @@
 #include "ui/qt/form1.h"
 
-#include "calc/sheet.h"
 #include "ui/controls.h"
 #include "ui/qt/sheet_dialog.h"
 #include "ui/results.h"
