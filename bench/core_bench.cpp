@@ -25,7 +25,7 @@ std::vector<DewPointInputs> spread() {
     std::vector<DewPointInputs> v;
     for (int i = 0; i < 64; ++i) {
         DewPointInputs in = defaultInputs();
-        for (const EntryField& e : readingTable)
+        for (const Entry& e : readingTable)
             in.*e.field *= u(rng);
         v.push_back(in);
     }
@@ -34,8 +34,8 @@ std::vector<DewPointInputs> spread() {
 
 // The same formulas with no flag tests and no environment save and restore.
 double plainFormulas(const DewPointInputs& i) {
-    const reference::Plain p = reference::plain(i);
-    return p.t1 + p.t2 + p.t3;
+    const DewPointSteps p = reference::plain(i);
+    return p[Step::t1] + p[Step::t2] + p[Step::t3];
 }
 
 void BM_Core_Defaults(benchmark::State& state) {

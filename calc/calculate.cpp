@@ -6,31 +6,16 @@
 
 namespace {
 
-std::string entryControl(int bit) {
-    return "Text" + std::to_string(bit + 1);
-}
-
-// `text` with each {control} replaced by that entry's caption as the window shows it.
-std::u16string withCaptions(std::u16string_view text, const CalcWindow& w) {
-    std::u16string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t open = text.find(u'{', i), close = text.find(u'}', open);
-        if (open == std::u16string_view::npos || close == std::u16string_view::npos) {
-            out += text.substr(i);
-            break;
-        }
-        out += text.substr(i, open - i);
-        const std::u16string_view name = text.substr(open + 1, close - open - 1);
-        out += w.entryCaption(std::string(name.begin(), name.end()));
-        i = close + 1;
-    }
-    return out;
+std::u16string captionOf(unsigned bit) {
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        if (bit == 1u << k)
+            return caption(entries[k]);
+    return {};
 }
 
 // What usually makes a step fail: any step can overflow; some fail with an invalid
-// operation or a division by zero for a reason worth naming. {TextN} stands for that
-// entry's caption.
-std::u16string hintFor(Step step, FailureKind kind, const CalcWindow& w) {
+// operation or a division by zero for a reason worth naming.
+std::u16string hintFor(Step step, FailureKind kind) {
     if (kind == FailureKind::Overflow)
         return u"数值太大，超出了计算范围。";
     switch (step) {
@@ -40,19 +25,20 @@ std::u16string hintFor(Step step, FailureKind kind, const CalcWindow& w) {
     case Step::A1:
     case Step::S2:
     case Step::A2:
-        return withCaptions(u"{Text8}不能为零。", w);
+        return captionOf(entry::Qnet) + u"不能为零。";
     case Step::d1:
     case Step::d3:
-        return withCaptions(u"折算硫分 S1 为负数时不能开立方：{Text7}和{Text8}都不能为负数。", w);
+        return u"折算硫分 S1 为负数时不能开立方：" + captionOf(entry::Sar) + u"和" +
+               captionOf(entry::Qnet) + u"都不能为负数。";
     case Step::d2:
-        return withCaptions(
-            u"公式二要除以灰分项 A2 = Aar × 3736.8975 / Qet,ar，{Text2}为零时无法计算。", w);
+        return u"公式二要除以灰分项 A2 = Aar × 3736.8975 / Qet,ar，" + captionOf(entry::Aar) +
+               u"为零时无法计算。";
     default:
         return {};
     }
 }
 
-std::u16string arithmeticMessage(const CalcFailure& f, const CalcWindow& w) {
+std::u16string arithmeticMessage(const CalcFailure& f) {
     std::u16string m = u"计算错误（";
     m += failureKindName(f.kind);
     m += u"）：";
@@ -67,15 +53,16 @@ std::u16string arithmeticMessage(const CalcFailure& f, const CalcWindow& w) {
         m += u' ';
     m += q.symbol;
     m += u"。\n它由";
-    for (int bit = 0, named = 0; bit < entry::count; ++bit) {
-        if (!(q.entries & (1u << bit)))
+    int named = 0;
+    for (const Entry& e : entries) {
+        if (!(q.entries & (1u << (&e - entries.data()))))
             continue;
         if (named++ > 0)
             m += u'、';
-        m += w.entryCaption(entryControl(bit));
+        m += caption(e);
     }
     m += u"算出。";
-    m += hintFor(*f.step, f.kind, w);
+    m += hintFor(*f.step, f.kind);
     m += u"\n未算出的结果栏已清空，请检查这些数据后再按“计算”。";
     return m;
 }
@@ -84,12 +71,11 @@ bool isBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\u3000';
 }
 
-std::u16string conversionMessage(const CalcFailure& f, const CalcWindow& w,
-                                 const NumberFormat& format) {
+std::u16string conversionMessage(const CalcFailure& f, const NumberFormat& format) {
     std::u16string m = u"输入错误（";
     m += failureKindName(f.kind);
     m += u"）：\n“";
-    m += w.entryCaption(f.entry);
+    m += caption(*entryAt(f.entry));
     m += u"”";
     if (f.text.empty()) {
         m += u"没有填写数值。";
@@ -108,6 +94,9 @@ std::u16string conversionMessage(const CalcFailure& f, const CalcWindow& w,
         m += format.decimal;
         m += u"”作小数点。\n如果是整数，请写作“" + whole + u"”；如果是小数，请写作“" + decimal +
              u"”。";
+    } else if (f.tooLarge) {
+        m += u"中的“" + quoteForMessage(f.text) +
+             u"”超出了数值的表示范围：绝对值不能超过约 1.8 × 10^308。";
     } else {
         m += u"中的“" + quoteForMessage(f.text) + u"”不是数字。";
         // "6,79" where '.' is the decimal point: say which mark this machine reads.
@@ -137,24 +126,24 @@ std::u16string_view failureKindName(FailureKind kind) {
 
 std::optional<CalcFailure> readEntries(const CalcWindow& w, const NumberFormat& format,
                                        DewPointInputs& in) {
-    for (const EntryField& e : readingTable) {
+    for (const Entry& e : readingTable) {
         std::u16string text = w.entryText(e.control);
         // Where '.' groups digits, "23.570" may mean 23570: neither reading is safe.
         const bool grouped = format.group == u'.' && readsAsGroupedDigits(text);
         const std::optional<double> value =
             grouped ? std::nullopt : parseNumber(text, format.decimal);
-        if (!value)
+        if (!value) {
+            const bool tooLarge = !grouped && beyondDoubleRange(text, format.decimal);
             return CalcFailure{FailureKind::Conversion, std::nullopt, std::string(e.control),
-                               std::move(text), grouped};
+                               std::move(text),         grouped,      tooLarge};
+        }
         in.*e.field = *value;
     }
     return std::nullopt;
 }
 
-std::u16string failureMessage(const CalcFailure& f, const CalcWindow& w,
-                              const NumberFormat& format) {
-    return f.kind == FailureKind::Conversion ? conversionMessage(f, w, format)
-                                             : arithmeticMessage(f, w);
+std::u16string failureMessage(const CalcFailure& f, const NumberFormat& format) {
+    return f.kind == FailureKind::Conversion ? conversionMessage(f, format) : arithmeticMessage(f);
 }
 
 void showResults(CalcWindow& w, const DewPointResults& r, const NumberFormat& format) {
@@ -163,7 +152,7 @@ void showResults(CalcWindow& w, const DewPointResults& r, const NumberFormat& fo
         w.setResultText(resultFields[k], k < r.formed ? formatNumber(t[k], format.decimal) : u"");
     if (!r.failure)
         return;
-    w.showError(failureMessage(*r.failure, w, format));
+    w.showError(failureMessage(*r.failure, format));
     if (r.failure->kind == FailureKind::Conversion)
         w.focusEntry(r.failure->entry);
 }

@@ -6,6 +6,7 @@
 // share it. Text is UTF-16, as the toolkits hold it.
 
 #include "calc/dewpoint.h"
+#include "calc/entries.h"
 #include "calc/numtext.h"
 
 #include <array>
@@ -17,8 +18,6 @@
 class CalcWindow {
 public:
     virtual std::u16string entryText(std::string_view control) const = 0;
-    // The entry's caption as the window shows it, for messages.
-    virtual std::u16string entryCaption(std::string_view control) const = 0;
     virtual void setResultText(std::string_view control, std::u16string_view text) = 0;
     // Modal: returns once the user has closed the message.
     virtual void showError(std::u16string_view message) = 0;
@@ -27,27 +26,6 @@ public:
 protected:
     ~CalcWindow() = default;
 };
-
-struct EntryField {
-    std::string_view control;
-    double DewPointInputs::*field;
-    std::u16string_view unit;
-};
-
-// Reading order of the entries; it is not the order of the window's rows.
-inline constexpr std::array<EntryField, 11> readingTable{{
-    {"Text9", &DewPointInputs::alpha, u""},
-    {"Text10", &DewPointInputs::Ks, u""},
-    {"Text11", &DewPointInputs::Ka, u""},
-    {"Text1", &DewPointInputs::Mt, u"%"},
-    {"Text2", &DewPointInputs::Aar, u"%"},
-    {"Text3", &DewPointInputs::Car, u"%"},
-    {"Text4", &DewPointInputs::Har, u"%"},
-    {"Text5", &DewPointInputs::Oar, u"%"},
-    {"Text6", &DewPointInputs::Nar, u"%"},
-    {"Text7", &DewPointInputs::Sar, u"%"},
-    {"Text8", &DewPointInputs::Qnet, u"kJ/kg"},
-}};
 
 // Result fields of t1, t2, t3, in writing order.
 inline constexpr std::array<std::string_view, 3> resultFields{"Text12", "Text13", "Text14"};
@@ -73,8 +51,7 @@ std::u16string_view failureKindName(FailureKind kind);
 
 // The message shown for a failure, in the window's language: its kind, and for an
 // arithmetic failure the quantity that could not be formed and the entries it comes from.
-std::u16string failureMessage(const CalcFailure& f, const CalcWindow& w,
-                              const NumberFormat& format);
+std::u16string failureMessage(const CalcFailure& f, const NumberFormat& format);
 
 // The Calculate command: read, compute, show. A failure is reported and the program
 // goes on with every entry as typed.

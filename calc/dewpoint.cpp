@@ -2,6 +2,8 @@
 
 #include "calc/fpenv.h"
 
+#include <algorithm>
+
 namespace {
 
 FailureKind kindOf(unsigned faults) {
@@ -12,10 +14,17 @@ FailureKind kindOf(unsigned faults) {
                                               : FailureKind::Overflow;
 }
 
+// Step 11. The sums are formed in the order t1, t2, t3.
+template <class Check> void evaluateSums(DewPointSteps& s, Check& c) {
+    using enum Step;
+    if (c.step(t1, s, s[ts] + s[d1]) && c.step(t2, s, s[ts] + s[d2]))
+        c.step(t3, s, s[ts] + s[d3]);
+}
+
 // The fast pass: straight through, the flags are tested once afterwards.
 struct Straight {
-    bool step(Step, double& slot, double value) {
-        slot = value;
+    bool step(Step step, DewPointSteps& s, double value) {
+        s[step] = value;
         return true;
     }
 };
@@ -24,9 +33,9 @@ struct Straight {
 // each quantity, and at the first fault the step and its kind are recorded, the quantity
 // is not stored, and the evaluation stops.
 struct StepByStep {
-    DewPointResults& r;
+    std::optional<CalcFailure>& failure;
 
-    bool step(Step step, double& slot, double value) {
+    bool step(Step step, DewPointSteps& s, double value) {
         // The value is computed before the flags are read: the compiler would otherwise
         // be free to sink the arithmetic below the test.
 #if defined(__GNUC__)
@@ -36,91 +45,76 @@ struct StepByStep {
         (void)computed;
 #endif
         if (const unsigned raised = fpenv::faults()) {
-            r.failure = CalcFailure{kindOf(raised), step, {}, {}};
+            failure = CalcFailure{kindOf(raised), step, {}, {}};
             return false;
         }
-        slot = value;
+        s[step] = value;
         return true;
     }
 };
 
-// Step 11. The sums are formed in the order t1, t2, t3; each counts once it stands.
-template <class Check, class Results> void evaluateSums(Results& r, Check& c) {
-    const auto& s = r.steps;
-    if (!c.step(Step::t1, r.t1, s.ts + s.d1))
-        return;
-    r.formed = 1;
-    if (!c.step(Step::t2, r.t2, s.ts + s.d2))
-        return;
-    r.formed = 2;
-    if (!c.step(Step::t3, r.t3, s.ts + s.d3))
-        return;
-    r.formed = 3;
-}
-
 // The formulas, written once: each quantity in the order and grouping of the method,
 // every operation a double operation (no contraction, no reassociation). Operands are
-// read from `in` and `r.steps`, so in the step-by-step pass each step's loads follow the
+// read from `in` and `s`, so in the step-by-step pass each step's loads follow the
 // previous step's flag test.
-template <class Check, class Results>
-void evaluate(const DewPointInputs& in, Results& r, Check& c) {
-    auto& s = r.steps;
-    if (!c.step(Step::V0, s.V0,
+template <class Check> void evaluate(const DewPointInputs& in, DewPointSteps& s, Check& c) {
+    using enum Step;
+    if (!c.step(V0, s,
                 (in.Sar * 0.375 * in.Ks + in.Car) * 0.0889 + in.Har * 0.265 - in.Oar * 0.0333))
         return;
-    if (!c.step(Step::VN2, s.VN2, in.Nar * 0.008 + s.V0 * 0.79))
+    if (!c.step(VN2, s, in.Nar * 0.008 + s[V0] * 0.79))
         return;
-    if (!c.step(Step::VCO2, s.VCO2, in.Car * 1.866 / 100))
+    if (!c.step(VCO2, s, in.Car * 1.866 / 100))
         return;
-    if (!c.step(Step::VSO2, s.VSO2, in.Sar * 0.7 / 100))
+    if (!c.step(VSO2, s, in.Sar * 0.7 / 100))
         return;
-    if (!c.step(Step::VH2O0, s.VH2O0, in.Har * 0.111 + in.Mt * 0.0124 + s.V0 * 0.0161))
+    if (!c.step(VH2O0, s, in.Har * 0.111 + in.Mt * 0.0124 + s[V0] * 0.0161))
         return;
-    if (!c.step(Step::x, s.x,
-                ((in.alpha - 1) * 0.0161 * s.V0 + s.VH2O0) * 100 /
-                    (s.VCO2 + s.VN2 + s.VSO2 + s.VH2O0 + (in.alpha - 1) * 1.0161 * s.V0)))
+    if (!c.step(x, s,
+                ((in.alpha - 1) * 0.0161 * s[V0] + s[VH2O0]) * 100 /
+                    (s[VCO2] + s[VN2] + s[VSO2] + s[VH2O0] + (in.alpha - 1) * 1.0161 * s[V0])))
         return;
-    if (!c.step(Step::ts, s.ts,
-                ((s.x * 8.4064 - 1.2102) - (s.x * 0.4794) * s.x) + ((s.x * 0.01042) * s.x) * s.x))
+    if (!c.step(ts, s,
+                ((s[x] * 8.4064 - 1.2102) - (s[x] * 0.4794) * s[x]) +
+                    ((s[x] * 0.01042) * s[x]) * s[x]))
         return;
 
     const double third = 1.0 / 3; // one value for all three cube roots
-    if (!c.step(Step::S1, s.S1, in.Sar * 1000 / in.Qnet))
+    if (!c.step(S1, s, in.Sar * 1000 / in.Qnet))
         return;
-    if (!c.step(Step::A1, s.A1, in.Aar * 900 / in.Qnet))
+    if (!c.step(A1, s, in.Aar * 900 / in.Qnet))
         return;
-    if (!c.step(Step::d1, s.d1, fpenv::power(s.S1, third) * 201.5 / fpenv::power(1.25, s.A1)))
+    if (!c.step(d1, s, fpenv::power(s[S1], third) * 201.5 / fpenv::power(1.25, s[A1])))
         return;
-    if (!c.step(Step::d3, s.d3, fpenv::power(s.S1, third) * 201.5 / fpenv::power(1.23, s.A1)))
+    if (!c.step(d3, s, fpenv::power(s[S1], third) * 201.5 / fpenv::power(1.23, s[A1])))
         return;
-    if (!c.step(Step::S2, s.S2, in.Sar * 4187 / in.Qnet))
+    if (!c.step(S2, s, in.Sar * 4187 / in.Qnet))
         return;
-    if (!c.step(Step::A2, s.A2, in.Aar * 3736.8975 / in.Qnet))
+    if (!c.step(A2, s, in.Aar * 3736.8975 / in.Qnet))
         return;
-    if (!c.step(Step::d2, s.d2, fpenv::power(s.S2, third) * 125 / s.A2))
+    if (!c.step(d2, s, fpenv::power(s[S2], third) * 125 / s[A2]))
         return;
-    evaluateSums(r, c);
+    evaluateSums(s, c);
 }
-
-// What the straight pass forms, shaped like DewPointResults but with nothing zeroed
-// first: every member is written before it is read.
-struct Formed {
-    struct {
-        double V0, VN2, VCO2, VSO2, VH2O0, x, ts, S1, A1, d1, d3, S2, A2, d2;
-    } steps;
-    double t1, t2, t3;
-    int formed;
-};
 
 // Out of line, so that the environment switch before and the flag read after cannot be
 // moved into the middle of the arithmetic.
-[[gnu::noinline]] void evaluateStraight(const DewPointInputs& in, Formed& r) {
+[[gnu::noinline]] void evaluateStraight(const DewPointInputs& in, DewPointSteps& s) {
     Straight c;
-    evaluate(in, r, c);
+    evaluate(in, s, c);
 }
 [[gnu::noinline]] void evaluateStepByStep(const DewPointInputs& in, DewPointResults& r) {
-    StepByStep c{r};
-    evaluate(in, r, c);
+    StepByStep c{r.failure};
+    evaluate(in, r.steps, c);
+}
+
+// After a fault: the sums formed before the failing step count, the rest stay 0.
+void takeSums(DewPointResults& r) {
+    const int failedAt = r.failure && r.failure->step ? static_cast<int>(*r.failure->step) : 0;
+    r.formed = r.failure ? std::max(0, failedAt - static_cast<int>(Step::t1)) : 3;
+    r.t1 = r.steps[Step::t1];
+    r.t2 = r.steps[Step::t2];
+    r.t3 = r.steps[Step::t3];
 }
 
 // By their bits, without a branch per entry and without touching the flags.
@@ -133,20 +127,17 @@ bool allFinite(const DewPointInputs& in) {
 
 } // namespace
 
-double stepValue(const DewPointResults& r, Step step) {
-    const DewPointSteps& s = r.steps;
-    const double values[stepCount] = {s.V0, s.VN2, s.VCO2, s.VSO2, s.VH2O0, s.x,  s.ts, s.S1, s.A1,
-                                      s.d1, s.d3,  s.S2,   s.A2,   s.d2,    r.t1, r.t2, r.t3};
-    return values[static_cast<int>(step)];
-}
-
+// Step 11 alone, step by step, as computeDewPoints ends. Declared for the tests only
+// (testing/core_hooks.h): with real entries no sum can overflow, so this is how a failing
+// sum is reached. The fault flags must be clear when it is called.
 void formSums(double ts, double d1, double d2, double d3, DewPointResults& r) {
-    r.steps.ts = ts;
-    r.steps.d1 = d1;
-    r.steps.d2 = d2;
-    r.steps.d3 = d3;
-    StepByStep c{r};
-    evaluateSums(r, c);
+    r.steps[Step::ts] = ts;
+    r.steps[Step::d1] = d1;
+    r.steps[Step::d2] = d2;
+    r.steps[Step::d3] = d3;
+    StepByStep c{r.failure};
+    evaluateSums(r.steps, c);
+    takeSums(r);
 }
 
 DewPointResults computeDewPoints(const DewPointInputs& in) {
@@ -158,17 +149,14 @@ DewPointResults computeDewPoints(const DewPointInputs& in) {
         return r;
     }
     fpenv::DefaultEnvironment env;
-    Formed f;
-    evaluateStraight(in, f);
-    if (fpenv::faults() == 0) {
-        const auto& s = f.steps;
-        return DewPointResults(f.t1, f.t2, f.t3,
-                               DewPointSteps{s.V0, s.VN2, s.VCO2, s.VSO2, s.VH2O0, s.x, s.ts, s.S1,
-                                             s.A1, s.d1, s.d3, s.S2, s.A2, s.d2});
-    }
+    DewPointSteps formed; // not cleared: the straight pass writes every value before use
+    evaluateStraight(in, formed);
+    if (fpenv::faults() == 0)
+        return DewPointResults(formed);
     // Rare: find the step that raised it, and what was formed before it.
     fpenv::clearFaults();
     DewPointResults r;
     evaluateStepByStep(in, r);
+    takeSums(r);
     return r;
 }

@@ -5,6 +5,7 @@
 // computation on doubles, standard library only; the Calculate command
 // (calc/calculate.h) feeds it from the window.
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -25,7 +26,7 @@ struct DewPointInputs {
 
 // The quantities in the order they are computed, each followed by a flag test.
 enum class Step { V0, VN2, VCO2, VSO2, VH2O0, x, ts, S1, A1, d1, d3, S2, A2, d2, t1, t2, t3 };
-inline constexpr int stepCount = 17;
+inline constexpr int stepCount = static_cast<int>(Step::t3) + 1;
 
 enum class FailureKind { Conversion, InvalidOperation, DivisionByZero, Overflow };
 
@@ -38,49 +39,39 @@ struct CalcFailure {
     std::string entry;          // control name of the entry at fault (conversion, non-finite value)
     std::u16string text;        // the text typed there (conversion only)
     bool groupedDigits = false; // conversion: the text reads as digit grouping ("23.570")
+    bool tooLarge = false;      // conversion: a number too large for a double ("1e999")
 };
 
-// The intermediate quantities; the ones a failure cut short stay 0.
+// Every quantity as formed, by step: theoretical air V0 and the gas volumes VN2, VCO2,
+// VSO2, VH2O0 (m3/kg), the water-vapour share x (% by volume), the water-vapour dew point
+// ts (degC), S1, A1, d1, d3 of formulas one and three, S2, A2, d2 of formula two, and the
+// sums t1, t2, t3. The ones a failure cut short are 0.
 struct DewPointSteps {
-    double V0 = 0;                 // theoretical air, m3/kg
-    double VN2 = 0;                // nitrogen volume
-    double VCO2 = 0;               // carbon dioxide volume
-    double VSO2 = 0;               // sulfur dioxide volume
-    double VH2O0 = 0;              // theoretical water-vapour volume
-    double x = 0;                  // water-vapour share of the flue gas, % by volume
-    double ts = 0;                 // water-vapour dew point, degC
-    double S1 = 0, A1 = 0, d1 = 0; // formula one
-    double d3 = 0;                 // formula three (same S1, A1)
-    double S2 = 0, A2 = 0, d2 = 0; // formula two
+    std::array<double, stepCount> value;
+
+    double operator[](Step s) const { return value[static_cast<int>(s)]; }
+    double& operator[](Step s) { return value[static_cast<int>(s)]; }
 };
 
 struct DewPointResults {
     double t1 = 0, t2 = 0, t3 = 0; // acid dew points of formulas one, two, three, degC
     int formed = 0;                // how many of t1, t2, t3 (leading) are valid
     std::optional<CalcFailure> failure;
-    DewPointSteps steps;
+    DewPointSteps steps{};
 
     DewPointResults() = default;
     // All three formed, no failure. Member by member: an aggregate initialization would
-    // clear all 240 bytes first, which costs as much as the flag handling.
-    DewPointResults(double t1, double t2, double t3, const DewPointSteps& steps)
-        : t1(t1)
-        , t2(t2)
-        , t3(t3)
+    // clear all its bytes first, which costs as much as the flag handling.
+    explicit DewPointResults(const DewPointSteps& formedSteps)
+        : t1(formedSteps[Step::t1])
+        , t2(formedSteps[Step::t2])
+        , t3(formedSteps[Step::t3])
         , formed(3)
-        , steps(steps) {}
+        , steps(formedSteps) {}
 };
-
-// The value of one quantity in `r` (0 where it was not formed).
-double stepValue(const DewPointResults& r, Step step);
 
 // Pure and reentrant. Runs in the default floating-point environment (round to
 // nearest, no traps) and gives the caller's environment back as it found it. A fault
 // (invalid operation, division by zero, overflow) stops the computation at the step
 // that raised it.
 DewPointResults computeDewPoints(const DewPointInputs& in);
-
-// Step 11 alone, t1 = ts + d1, t2 = ts + d2, t3 = ts + d3 with a flag test after each,
-// exactly as computeDewPoints ends. With real entries no sum can overflow, so this is
-// how a failing sum is reached. The fault flags must be clear when it is called.
-void formSums(double ts, double d1, double d2, double d3, DewPointResults& r);

@@ -7,7 +7,8 @@
 //   - x86-64 mingw-w64: its libm computes with the x87 unit too, so both units are saved,
 //     set, read and restored, and a pow that returns NaN from non-NaN operands without
 //     raising the invalid flag is made to raise it;
-//   - anywhere else: <cfenv>.
+//   - anywhere else: <cfenv>, and wherever TARNOVEL_FPENV_PORTABLE is defined, so that the
+//     tests run this path too on the machines that build the others.
 // The caller's environment (rounding, flags, exception masks, denormal modes) comes back
 // bit for bit.
 
@@ -15,7 +16,8 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__x86_64__) && defined(__GNUC__) && (defined(__GLIBC__) || defined(__MINGW64__))
+#if !defined(TARNOVEL_FPENV_PORTABLE) && defined(__x86_64__) && defined(__GNUC__) &&               \
+    (defined(__GLIBC__) || defined(__MINGW64__))
 #define TARNOVEL_FPENV_SSE 1
 #if defined(__MINGW64__)
 #define TARNOVEL_FPENV_X87 1

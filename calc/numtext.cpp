@@ -134,27 +134,43 @@ bool unsafeToQuote(char16_t c) {
 
 } // namespace
 
-std::optional<double> parseNumber(std::u16string_view text, char16_t decimalSeparator) {
+namespace {
+
+enum class Reading { Number, NotANumber, TooLarge };
+
+Reading read(std::u16string_view text, char16_t decimalSeparator, double& value) {
     const std::optional<std::string> ascii = asciiNumber(text, decimalSeparator);
     if (!ascii || !wellFormed(*ascii))
-        return std::nullopt;
+        return Reading::NotANumber;
     const std::string_view number = *ascii;
 
     // from_chars takes no '+'; wellFormed has already checked what follows it.
     const std::string_view digits = number[0] == '+' ? number.substr(1) : number;
-    double value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
                                            std::chars_format::general);
     if (end != digits.data() + digits.size())
-        return std::nullopt;
+        return Reading::NotANumber;
     if (ec == std::errc::result_out_of_range) {
         if (tooLarge(number))
-            return std::nullopt;
-        return number[0] == '-' ? -0.0 : 0.0;
+            return Reading::TooLarge;
+        value = number[0] == '-' ? -0.0 : 0.0;
+        return Reading::Number;
     }
-    if (ec != std::errc())
+    return ec == std::errc() ? Reading::Number : Reading::NotANumber;
+}
+
+} // namespace
+
+std::optional<double> parseNumber(std::u16string_view text, char16_t decimalSeparator) {
+    double value = 0;
+    if (read(text, decimalSeparator, value) != Reading::Number)
         return std::nullopt;
     return value;
+}
+
+bool beyondDoubleRange(std::u16string_view text, char16_t decimalSeparator) {
+    double value = 0;
+    return read(text, decimalSeparator, value) == Reading::TooLarge;
 }
 
 bool readsAsGroupedDigits(std::u16string_view text) {

@@ -22,6 +22,10 @@ struct NumberFormat {
 // a double reads as the nearest double.
 std::optional<double> parseNumber(std::u16string_view text, char16_t decimalSeparator);
 
+// Whether `text` is written as a number but its value is too large for a double
+// ("1e999", 400 digits): parseNumber refuses it, and a message should say why.
+bool beyondDoubleRange(std::u16string_view text, char16_t decimalSeparator);
+
 // Whether `text` reads as digits grouped by '.': one to three digits not starting with
 // 0, '.', exactly three digits, and nothing else but blanks around ("23.570"). Where the
 // locale groups digits with '.', such a text means a thousand times what '.' as a

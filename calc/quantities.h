@@ -6,17 +6,10 @@
 // the calculation sheet are written from this one table.
 
 #include "calc/dewpoint.h"
+#include "calc/entries.h"
 
 #include <array>
 #include <string_view>
-
-// Entries as bits, in the window's row order: bit k is control Text(k+1).
-namespace entry {
-inline constexpr unsigned Mt = 1u << 0, Aar = 1u << 1, Car = 1u << 2, Har = 1u << 3, Oar = 1u << 4,
-                          Nar = 1u << 5, Sar = 1u << 6, Qnet = 1u << 7, alpha = 1u << 8,
-                          Ks = 1u << 9, Ka = 1u << 10;
-inline constexpr int count = 11;
-} // namespace entry
 
 struct Quantity {
     Step step;
@@ -65,6 +58,16 @@ inline constexpr std::array<Quantity, stepCount> quantities{{
     {Step::t2, u"公式二酸露点", u"t2", u"℃", u"ts + Δt2", detail::gasEntries | detail::heatEntries},
     {Step::t3, u"公式三酸露点", u"t3", u"℃", u"ts + Δt3", detail::gasEntries | detail::heatEntries},
 }};
+
+namespace detail {
+constexpr bool followsStepOrder() {
+    for (int k = 0; k < stepCount; ++k)
+        if (quantities[k].step != static_cast<Step>(k))
+            return false;
+    return true;
+}
+static_assert(followsStepOrder(), "one description per step, in the order of Step");
+} // namespace detail
 
 inline constexpr const Quantity& quantity(Step step) {
     return quantities[static_cast<int>(step)];

@@ -6,18 +6,6 @@
 
 namespace {
 
-// "收到基硫（St,ar）" -> name "收到基硫", symbol "St,ar".
-void splitCaption(std::u16string_view caption, SheetRow& row) {
-    const std::size_t open = caption.find(u'（');
-    const std::size_t close = caption.rfind(u'）');
-    if (open == std::u16string_view::npos || close == std::u16string_view::npos || close < open) {
-        row.name = caption;
-        return;
-    }
-    row.name = caption.substr(0, open);
-    row.symbol = caption.substr(open + 1, close - open - 1);
-}
-
 // An as-received analysis adds up to 100 %, and Mendeleev's formula puts the net
 // calorific value near the entered one: a mistyped analysis shows here though the
 // results look plausible. Shown only; nothing depends on them.
@@ -35,7 +23,7 @@ void appendChecks(const DewPointInputs& in, const NumberFormat& format,
     const double apart = in.Qnet - mendeleev;
     std::u16string value = formatFixed(apart, 0, format.decimal);
     if (in.Qnet != 0 && std::isfinite(apart / in.Qnet))
-        value += u"（" + formatFixed(std::abs(apart / in.Qnet) * 100, 1, format.decimal) + u" %）";
+        value += u"（" + formatFixed(apart / in.Qnet * 100, 1, format.decimal) + u" %）";
     rows.push_back({u"输入值与估算值之差", u"Qet,ar - QM", value, u"kJ/kg",
                     u"Qet,ar - QM（括号内为相对于 Qet,ar 的百分数）"});
 }
@@ -48,18 +36,14 @@ std::optional<SheetSource> sheetSource(Calculation c, const NumberFormat& format
     return SheetSource{std::move(c), format};
 }
 
-std::vector<SheetRow> calculationSheet(const SheetSource& source, const CalcWindow& w) {
+std::vector<SheetRow> calculationSheet(const SheetSource& source) {
     const Calculation& c = source.calculation;
     const NumberFormat& format = source.format;
     std::vector<SheetRow> rows;
-    for (const EntryField& e : readingTable) {
-        SheetRow row;
-        splitCaption(w.entryCaption(e.control), row);
-        row.value = formatNumber(c.inputs.*e.field, format.decimal);
-        row.unit = e.unit;
-        row.expression = u"输入值";
-        rows.push_back(std::move(row));
-    }
+    for (const Entry& e : readingTable)
+        rows.push_back({std::u16string(e.name), std::u16string(e.symbol),
+                        formatNumber(c.inputs.*e.field, format.decimal), std::u16string(e.unit),
+                        u"输入值"});
     appendChecks(c.inputs, format, rows);
 
     const std::optional<CalcFailure>& failure = c.results.failure;
@@ -75,7 +59,7 @@ std::vector<SheetRow> calculationSheet(const SheetSource& source, const CalcWind
                      std::u16string(q.unit),
                      std::u16string(q.expression)};
         if (k < stoppedAt) {
-            row.value = formatNumber(stepValue(c.results, q.step), format.decimal);
+            row.value = formatNumber(c.results.steps[q.step], format.decimal);
         } else if (k == stoppedAt) {
             row.value = failureKindName(failure->kind);
             row.failed = true;
@@ -85,20 +69,4 @@ std::vector<SheetRow> calculationSheet(const SheetSource& source, const CalcWind
         rows.push_back(std::move(row));
     }
     return rows;
-}
-
-std::u16string sheetText(const std::vector<SheetRow>& rows, std::u16string_view lineEnd) {
-    std::u16string text;
-    for (std::u16string_view column : sheetColumns) {
-        if (column != sheetColumns.front())
-            text += u'\t';
-        text += column;
-    }
-    text += lineEnd;
-    for (const SheetRow& row : rows) {
-        text += row.name + u'\t' + row.symbol + u'\t' + row.value + u'\t' + row.unit + u'\t' +
-                row.expression;
-        text += lineEnd;
-    }
-    return text;
 }

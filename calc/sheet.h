@@ -7,7 +7,6 @@
 
 #include "calc/calculate.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +17,6 @@ struct SheetRow {
     bool failed = false; // the step the calculation stopped at: `value` names the kind
 };
 
-inline constexpr std::array<std::u16string_view, 5> sheetColumns{u"名称", u"符号", u"数值", u"单位",
-                                                                 u"算式"};
-inline constexpr std::u16string_view sheetTitle = u"计算过程";
 inline constexpr std::u16string_view notFormed = u"—";
 
 // What 计算过程 is built from: the last Calculate that computed anything, and the number
@@ -36,8 +32,4 @@ std::optional<SheetSource> sheetSource(Calculation c, const NumberFormat& format
 
 // Numbers are written as the result fields write theirs; the two checks are rounded
 // (0.01 %, 1 kJ/kg) and change nothing.
-std::vector<SheetRow> calculationSheet(const SheetSource& source, const CalcWindow& w);
-
-// The header line, then one tab-separated line per row, each ended by `lineEnd`: it
-// pastes into a spreadsheet as cells.
-std::u16string sheetText(const std::vector<SheetRow>& rows, std::u16string_view lineEnd);
+std::vector<SheetRow> calculationSheet(const SheetSource& source);

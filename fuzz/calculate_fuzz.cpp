@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     std::u16string_view rest = units;
 
     testing_support::MemoryWindow w;
-    for (const EntryField& e : readingTable) {
+    for (const Entry& e : readingTable) {
         const std::size_t cut = rest.find(u'\n');
         w.entries.find(e.control)->second = rest.substr(0, cut);
         rest = cut == std::u16string_view::npos ? std::u16string_view() : rest.substr(cut + 1);

@@ -20,7 +20,7 @@ inline std::u16string defaultText(std::string_view control) {
 // The default entries read as numbers, exactly as a Calculate reads them.
 inline DewPointInputs defaultInputs() {
     DewPointInputs in;
-    for (const EntryField& e : readingTable)
+    for (const Entry& e : readingTable)
         in.*e.field = *parseNumber(defaultText(e.control), u'.');
     return in;
 }

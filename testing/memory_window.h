@@ -1,8 +1,8 @@
 #pragma once
 
 // A window with no toolkit, for tests, benchmarks, fuzzing and tools: the entry and
-// result fields as texts (the defaults to begin with), the captions of the control
-// table, and, when asked to, a log of every call in order.
+// result fields as texts (the defaults to begin with), and, when asked to, a log of
+// every call in order.
 
 #include "testing/defaults.h"
 
@@ -16,7 +16,7 @@ class MemoryWindow : public CalcWindow {
 public:
     explicit MemoryWindow(bool logging = false)
         : logging_(logging) {
-        for (const EntryField& e : readingTable)
+        for (const Entry& e : readingTable)
             entries.emplace(e.control, defaultText(e.control));
         for (std::string_view r : resultFields)
             results.emplace(r, u"");
@@ -25,9 +25,6 @@ public:
     std::u16string entryText(std::string_view control) const override {
         record("read " + std::string(control));
         return entries.find(control)->second;
-    }
-    std::u16string entryCaption(std::string_view control) const override {
-        return std::u16string(captionOf(control)->text);
     }
     void setResultText(std::string_view control, std::u16string_view text) override {
         record("set " + std::string(control) + "=" + narrow(text));

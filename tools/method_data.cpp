@@ -84,7 +84,7 @@ DewPointInputs with(double DewPointInputs::*field, double value) {
 
 // Formula two as its picture reads: 125 ∛S2 / 1.05^(0.85 × A), A = Aar × 4187 / Qnet.
 double pictured(const DewPointInputs& in, const DewPointSteps& s) {
-    return std::pow(s.S2, third) * 125 / std::pow(1.05, 0.85 * (in.Aar * 4187 / in.Qnet));
+    return std::pow(s[Step::S2], third) * 125 / std::pow(1.05, 0.85 * (in.Aar * 4187 / in.Qnet));
 }
 
 // The root of a function that changes sign once on [lo, hi].
@@ -134,16 +134,16 @@ bool facts() {
             fail("a plotted point does not compute", in);
             continue;
         }
-        if (cubic(s.x) != s.ts)
+        if (cubic(s[Step::x]) != s[Step::ts])
             fail("ts is not the cubic in x", in);
-        if (std::abs(s.A1 / (in.Aar * 1000 / in.Qnet) - 0.9) > 1e-12)
+        if (std::abs(s[Step::A1] / (in.Aar * 1000 / in.Qnet) - 0.9) > 1e-12)
             fail("A1 is not 0.9 times the ash per MJ", in);
-        if (std::abs(s.A2 / (in.Aar * 4187 / in.Qnet) - 1.05 * 0.85) > 1e-12)
+        if (std::abs(s[Step::A2] / (in.Aar * 4187 / in.Qnet) - 1.05 * 0.85) > 1e-12)
             fail("A2 is not 1.05 x 0.85 times the ash per 1000 kcal", in);
-        if (s.d2 != std::pow(s.S2, third) * 125 / s.A2)
+        if (s[Step::d2] != std::pow(s[Step::S2], third) * 125 / s[Step::A2])
             fail("formula two does not divide by A2", in);
-        if (s.d1 != std::pow(s.S1, third) * 201.5 / std::pow(1.25, s.A1) ||
-            s.d3 != std::pow(s.S1, third) * 201.5 / std::pow(1.23, s.A1))
+        if (s[Step::d1] != std::pow(s[Step::S1], third) * 201.5 / std::pow(1.25, s[Step::A1]) ||
+            s[Step::d3] != std::pow(s[Step::S1], third) * 201.5 / std::pow(1.23, s[Step::A1]))
             fail("formulas one and three are not 201.5 S1^(1/3) / 1.25^A1 and / 1.23^A1", in);
         for (double ka : {0.0, 1.0, 1e6}) {
             DewPointInputs other = in;
@@ -163,7 +163,7 @@ std::string example(bool zh) {
         // The 计算过程 view's own rows: its names, symbols and units, in its order.
         out << "| 符号 | 数值 | 单位 | 名称 |\n|---|---|---|---|\n";
         for (const Quantity& q : quantities)
-            out << "| " << utf8(q.symbol) << " | " << shortest(stepValue(r, q.step)) << " | "
+            out << "| " << utf8(q.symbol) << " | " << shortest(r.steps[q.step]) << " | "
                 << utf8(q.unit) << " | " << utf8(q.name) << " |\n";
         return out.str();
     }
@@ -173,20 +173,20 @@ std::string example(bool zh) {
         double value;
         const char* meaning;
     } rows[] = {
-        {"V0", s.V0, "theoretical air, m³/kg"},
-        {"VN2", s.VN2, "nitrogen volume, m³/kg"},
-        {"VCO2", s.VCO2, "carbon dioxide volume, m³/kg"},
-        {"VSO2", s.VSO2, "sulfur dioxide volume, m³/kg"},
-        {"VH2O0", s.VH2O0, "theoretical water-vapour volume, m³/kg"},
-        {"x", s.x, "water-vapour share, % by volume"},
-        {"ts", s.ts, "water-vapour dew point, °C"},
-        {"S1", s.S1, "sulfur per MJ"},
-        {"A1", s.A1, "ash term of formulas one and three"},
-        {"S2", s.S2, "sulfur per 1000 kcal"},
-        {"A2", s.A2, "ash term of formula two"},
-        {"d1", s.d1, "increment of formula one, °C"},
-        {"d2", s.d2, "increment of formula two, °C"},
-        {"d3", s.d3, "increment of formula three, °C"},
+        {"V0", s[Step::V0], "theoretical air, m³/kg"},
+        {"VN2", s[Step::VN2], "nitrogen volume, m³/kg"},
+        {"VCO2", s[Step::VCO2], "carbon dioxide volume, m³/kg"},
+        {"VSO2", s[Step::VSO2], "sulfur dioxide volume, m³/kg"},
+        {"VH2O0", s[Step::VH2O0], "theoretical water-vapour volume, m³/kg"},
+        {"x", s[Step::x], "water-vapour share, % by volume"},
+        {"ts", s[Step::ts], "water-vapour dew point, °C"},
+        {"S1", s[Step::S1], "sulfur per MJ"},
+        {"A1", s[Step::A1], "ash term of formulas one and three"},
+        {"S2", s[Step::S2], "sulfur per 1000 kcal"},
+        {"A2", s[Step::A2], "ash term of formula two"},
+        {"d1", s[Step::d1], "increment of formula one, °C"},
+        {"d2", s[Step::d2], "increment of formula two, °C"},
+        {"d3", s[Step::d3], "increment of formula three, °C"},
         {"t1", r.t1, "acid dew point, formula one (公式一), °C"},
         {"t2", r.t2, "acid dew point, formula two (公式二), °C"},
         {"t3", r.t3, "acid dew point, formula three (公式三), °C"},
@@ -240,9 +240,9 @@ std::string formulaTwo(bool zh) {
         out << "| 默认数据（Aar " << shortest(in.Aar) << "%，Qet,ar " << shortest(in.Qnet)
             << " kJ/kg） | 数值 |\n|---|---|\n"
             << "| 每 1000 kcal 的折算灰分 A = Aar × 4187 / Qet,ar | " << fixed(A, 4) << " |\n"
-            << "| 程序的除数 1.05 × 0.85 × A，即 A2 | " << fixed(r.steps.A2, 4) << " |\n"
+            << "| 程序的除数 1.05 × 0.85 × A，即 A2 | " << fixed(r.steps[Step::A2], 4) << " |\n"
             << "| 图示的除数 1.05^(0.85 × A) | " << fixed(std::pow(1.05, 0.85 * A), 4) << " |\n"
-            << "| 程序算出的 Δt2 | " << dp(r.steps.d2) << " ℃ |\n"
+            << "| 程序算出的 Δt2 | " << dp(r.steps[Step::d2]) << " ℃ |\n"
             << "| 按图示算出的 Δt2 | " << dp(pictured(in, r.steps)) << " ℃ |\n\n"
             << "两个除数在 A = " << fixed(equalAt, 4) << " 处相等；Qet,ar = " << shortest(in.Qnet)
             << " kJ/kg 时，这相当于 Aar = " << dp(equalAt * in.Qnet / 4187) << "%。\n\n";
@@ -250,11 +250,11 @@ std::string formulaTwo(bool zh) {
         out << "| at the defaults (Aar " << shortest(in.Aar) << " %, Qnet " << shortest(in.Qnet)
             << " kJ/kg) | value |\n|---|---|\n"
             << "| ash per 1000 kcal, A = Aar × 4187 / Qnet | " << fixed(A, 4) << " |\n"
-            << "| the program's divisor 1.05 × 0.85 × A, that is A2 | " << fixed(r.steps.A2, 4)
-            << " |\n"
+            << "| the program's divisor 1.05 × 0.85 × A, that is A2 | "
+            << fixed(r.steps[Step::A2], 4) << " |\n"
             << "| the picture's divisor 1.05^(0.85 × A) | " << fixed(std::pow(1.05, 0.85 * A), 4)
             << " |\n"
-            << "| d2 as the program computes it | " << dp(r.steps.d2) << " °C |\n"
+            << "| d2 as the program computes it | " << dp(r.steps[Step::d2]) << " °C |\n"
             << "| d2 as the picture reads | " << dp(pictured(in, r.steps)) << " °C |\n\n"
             << "The two divisors are equal at A = " << fixed(equalAt, 4)
             << ", which at Qnet = " << shortest(in.Qnet)
@@ -268,7 +268,8 @@ std::string formulaTwo(bool zh) {
         const DewPointResults ra = computeDewPoints(a);
         out << "| " << shortest(ash) << (ash == in.Aar ? say(zh, " (defaults)", "（默认）") : "")
             << " | " << dp(ra.t1) << " | " << dp(ra.t3) << " | " << dp(ra.t2) << " | "
-            << dp(ra.steps.ts + pictured(a, ra.steps)) << " | " << dp(ra.t2 - ra.t1) << " |\n";
+            << dp(ra.steps[Step::ts] + pictured(a, ra.steps)) << " | " << dp(ra.t2 - ra.t1)
+            << " |\n";
     }
     const auto crossing = [](double DewPointResults::*other) {
         return root(
@@ -290,14 +291,14 @@ std::string formulaTwo(bool zh) {
 // The cubic of step 7 against IAPWS-IF97 at the vapour's partial pressure.
 std::string steamTable(bool zh) {
     const DewPointResults r = computeDewPoints(defaultInputs());
-    const double x0 = r.steps.x;
+    const double x0 = r.steps[Step::x];
     std::ostringstream out;
     out << say(zh, "| x, % | partial pressure, kPa | ts (cubic), °C | IF97, °C | IF97 − ts, °C |\n",
                "| x，% | 水蒸气分压力，kPa | ts（三次式），℃ | IF97 饱和温度，℃ | IF97 − ts，℃ |\n")
         << "|---|---|---|---|---|\n";
     std::vector<double> xs{2, 4, 6, 8, x0, 10, 12, 14, 16, 18, 20};
     for (double x : xs) {
-        const double ts = x == x0 ? r.steps.ts : cubic(x);
+        const double ts = x == x0 ? r.steps[Step::ts] : cubic(x);
         const double steam = if97::dewPointAtShare(x);
         out << "| " << fixed(x, 2) << (x == x0 ? say(zh, " (defaults)", "（默认）") : "") << " | "
             << fixed(x * 1.01325, 2) << " | " << fixed(ts, 2) << " | " << fixed(steam, 2) << " | "
@@ -315,7 +316,8 @@ std::string steamTable(bool zh) {
     double xLow = 1e9, xHigh = -1e9;
     const Sweep& moisture = sweepsPlotted[2];
     for (int i = 0; i <= sweepSteps; ++i) {
-        const double x = computeDewPoints(with(moisture.field, sweepValue(moisture, i))).steps.x;
+        const double x =
+            computeDewPoints(with(moisture.field, sweepValue(moisture, i))).steps[Step::x];
         xLow = std::min(xLow, x);
         xHigh = std::max(xHigh, x);
     }
@@ -325,16 +327,16 @@ std::string steamTable(bool zh) {
     };
     if (zh)
         out << "\n默认数据下 x = " << dp(x0) << "%，水蒸气分压力 " << dp(x0 * 1.01325)
-            << " kPa：三次式得 ts = " << dp(r.steps.ts) << " ℃，IF97 得 " << dp(steam0)
-            << " ℃，三次式低 " << dp(steam0 - r.steps.ts)
+            << " kPa：三次式得 ts = " << dp(r.steps[Step::ts]) << " ℃，IF97 得 " << dp(steam0)
+            << " ℃，三次式低 " << dp(steam0 - r.steps[Step::ts])
             << " ℃。x 在 2%～20% 之间时，三次式比 IF97 低 " << dp(least) << " ℃（x = " << dp(xLeast)
             << "%）至 " << dp(most) << " ℃（x = " << dp(xMost)
             << "%）。全水分曲线（Mt 2%～40%，其余为默认数据）上 x 为 " << dp(xLow) << "%～"
             << dp(xHigh) << "%。\n";
     else
         out << "\nAt the defaults x = " << dp(x0) << " %, a partial pressure of "
-            << dp(x0 * 1.01325) << " kPa: the cubic gives ts = " << dp(r.steps.ts) << " °C, IF97 "
-            << dp(steam0) << " °C, " << dp(steam0 - r.steps.ts)
+            << dp(x0 * 1.01325) << " kPa: the cubic gives ts = " << dp(r.steps[Step::ts])
+            << " °C, IF97 " << dp(steam0) << " °C, " << dp(steam0 - r.steps[Step::ts])
             << " °C higher. For x from 2 % to 20 % the cubic lies between " << dp(least)
             << " °C (at x = " << dp(xLeast) << " %) and " << dp(most) << " °C (at x = " << dp(xMost)
             << " %) below IF97. Along the moisture plot (Mt 2 % to 40 %, the rest at the defaults) "
@@ -361,8 +363,8 @@ int sweeps(const std::string& dir) {
             const DewPointInputs in = with(s.field, sweepValue(s, i));
             const DewPointResults r = computeDewPoints(in);
             if (r.formed == 3)
-                f << in.*s.field << ' ' << r.t1 << ' ' << r.t2 << ' ' << r.t3 << ' ' << r.steps.ts
-                  << '\n';
+                f << in.*s.field << ' ' << r.t1 << ' ' << r.t2 << ' ' << r.t3 << ' '
+                  << r.steps[Step::ts] << '\n';
         }
         if (!f)
             return 1;
@@ -375,7 +377,7 @@ int sweeps(const std::string& dir) {
             const DewPointInputs in = with(ash.field, sweepValue(ash, i));
             const DewPointResults r = computeDewPoints(in);
             f << in.Aar << ' ' << r.t1 << ' ' << r.t2 << ' ' << r.t3 << ' '
-              << r.steps.ts + pictured(in, r.steps) << ' ' << r.steps.ts << '\n';
+              << r.steps[Step::ts] + pictured(in, r.steps) << ' ' << r.steps[Step::ts] << '\n';
         }
         if (!f)
             return 1;

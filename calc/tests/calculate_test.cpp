@@ -1,5 +1,6 @@
 #include "calc/calculate.h"
 #include "testing/memory_window.h"
+#include "ui/controls.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,8 @@ TEST_P(ConversionFailure, ClearsResultsNamesTheEntryAndKeepsEveryText) {
     ASSERT_EQ(w.messages.size(), 1u);
     const std::u16string& m = w.messages[0];
     EXPECT_CONTAINS(m, u"数字转换");
-    EXPECT_CONTAINS(m, u"“" + w.entryCaption(control) + u"”");
+    // The entry as its caption in the window names it.
+    EXPECT_CONTAINS(m, u"“" + std::u16string(captionOf(control)->text) + u"”");
     if (*text != u'\0')
         EXPECT_CONTAINS(m, u"“" + std::u16string(text) + u"”不是数字");
     else
@@ -121,6 +123,28 @@ TEST_P(ConversionFailure, ClearsResultsNamesTheEntryAndKeepsEveryText) {
 INSTANTIATE_TEST_SUITE_P(EveryEntry, ConversionFailure,
                          testing::Combine(testing::Range<std::size_t>(0, 11),
                                           testing::Values(u"", u"abc")));
+
+// A number written plainly but beyond what a double holds is named as such, not called
+// "not a number"; a tiny one reads as zero and computes.
+TEST(Calculate, ANumberTooLargeIsCalledSoAndItsEntryNamed) {
+    for (const std::u16string& text :
+         {std::u16string(u"1e999"), std::u16string(2000, u'9'), std::u16string(u"-1.5E+400")}) {
+        MemoryWindow w(true);
+        w.entries["Text8"] = text;
+        const Calculation c = runCalculate(w, point);
+        EXPECT_FALSE(c.computed);
+        ASSERT_EQ(w.messages.size(), 1u);
+        const std::u16string& m = w.messages[0];
+        EXPECT_CONTAINS(m, u"“收到基低位发热量（Qet,ar）”");
+        EXPECT_CONTAINS(m, u"超出了数值的表示范围");
+        EXPECT_EQ(m.find(u"不是数字"), std::u16string::npos);
+        EXPECT_EQ(w.log.back(), "focus Text8");
+    }
+    MemoryWindow tiny;
+    tiny.entries["Text11"] = u"1e-999";
+    EXPECT_TRUE(runCalculate(tiny, point).computed);
+    EXPECT_TRUE(tiny.messages.empty());
+}
 
 TEST(Calculate, FirstBadEntryInReadingOrderIsReported) {
     MemoryWindow w(true);
@@ -230,13 +254,15 @@ INSTANTIATE_TEST_SUITE_P(
                        u"收到基灰分（Aar）为零时无法计算。\n"
                        u"未算出的结果栏已清空，请检查这些数据后再按“计算”。",
                        true},
-        ArithmeticCase{"NegativeSulfur",
-                       {{"Text7", u"-0.33"}},
-                       u"计算错误（无效运算）：无法算出公式一露点升高值 Δt1。\n"
-                       u"它由收到基灰分（Aar）、收到基硫（St,ar）、收到基低位发热量（Qet,ar）算出。"
-                       u"折算硫分 S1 为负数时不能开立方：收到基硫（St,ar）和收到基低位发热量（Qet,ar）都不能为负数。\n"
-                       u"未算出的结果栏已清空，请检查这些数据后再按“计算”。",
-                       true},
+        ArithmeticCase{
+            "NegativeSulfur",
+            {{"Text7", u"-0.33"}},
+            u"计算错误（无效运算）：无法算出公式一露点升高值 Δt1。\n"
+            u"它由收到基灰分（Aar）、收到基硫（St,ar）、收到基低位发热量（Qet,ar）算出。"
+            u"折算硫分 S1 "
+            u"为负数时不能开立方：收到基硫（St,ar）和收到基低位发热量（Qet,ar）都不能为负数。\n"
+            u"未算出的结果栏已清空，请检查这些数据后再按“计算”。",
+            true},
         ArithmeticCase{
             "EmptyFlueGas",
             {{"Text1", u"0"},

@@ -1,4 +1,5 @@
 #include "calc/dewpoint.h"
+#include "testing/core_hooks.h"
 #include "testing/defaults.h"
 #include "testing/reference.h"
 
@@ -21,7 +22,6 @@ DewPointInputs defaults() {
     return testing_support::defaultInputs();
 }
 using reference::plain;
-using reference::Plain;
 
 std::uint64_t bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
@@ -29,30 +29,22 @@ std::uint64_t bits(double v) {
 
 #define EXPECT_SAME_DOUBLE(a, b) EXPECT_EQ(bits(a), bits(b)) << (a) << " vs " << (b)
 
+// Every quantity, to the bit.
 void expectMatchesPlain(const DewPointInputs& in, const DewPointResults& r) {
-    const Plain p = plain(in);
-    const DewPointSteps& s = r.steps;
-    EXPECT_SAME_DOUBLE(s.V0, p.V0);
-    EXPECT_SAME_DOUBLE(s.VN2, p.VN2);
-    EXPECT_SAME_DOUBLE(s.VCO2, p.VCO2);
-    EXPECT_SAME_DOUBLE(s.VSO2, p.VSO2);
-    EXPECT_SAME_DOUBLE(s.VH2O0, p.VH2O0);
-    EXPECT_SAME_DOUBLE(s.x, p.x);
-    EXPECT_SAME_DOUBLE(s.ts, p.ts);
-    EXPECT_SAME_DOUBLE(s.d1, p.d1);
-    EXPECT_SAME_DOUBLE(s.d2, p.d2);
-    EXPECT_SAME_DOUBLE(s.d3, p.d3);
-    EXPECT_SAME_DOUBLE(r.t1, p.t1);
-    EXPECT_SAME_DOUBLE(r.t2, p.t2);
-    EXPECT_SAME_DOUBLE(r.t3, p.t3);
+    const DewPointSteps p = plain(in);
+    for (int k = 0; k < stepCount; ++k)
+        EXPECT_SAME_DOUBLE(r.steps.value[k], p.value[k]) << "step " << k;
+    EXPECT_SAME_DOUBLE(r.t1, p[Step::t1]);
+    EXPECT_SAME_DOUBLE(r.t2, p[Step::t2]);
+    EXPECT_SAME_DOUBLE(r.t3, p[Step::t3]);
 }
 
 TEST(Formulas, DefaultEntriesGiveTheKnownFigures) {
     const DewPointResults r = computeDewPoints(defaults());
     ASSERT_FALSE(r.failure);
     EXPECT_EQ(r.formed, 3);
-    EXPECT_SAME_DOUBLE(r.steps.x, 8.282494724486527);
-    EXPECT_SAME_DOUBLE(r.steps.ts, 41.449460785595555);
+    EXPECT_SAME_DOUBLE(r.steps[Step::x], 8.282494724486527);
+    EXPECT_SAME_DOUBLE(r.steps[Step::ts], 41.449460785595555);
     EXPECT_SAME_DOUBLE(r.t1, 87.28481783477017);
     EXPECT_SAME_DOUBLE(r.t2, 86.55616282714003);
     EXPECT_SAME_DOUBLE(r.t3, 87.47689663904744);
@@ -94,12 +86,12 @@ TEST(Formulas, NoSulfurLeavesOnlyTheWaterDewPoint) {
     in.Sar = 0;
     const DewPointResults r = computeDewPoints(in);
     ASSERT_EQ(r.formed, 3);
-    EXPECT_EQ(r.steps.d1, 0.0);
-    EXPECT_EQ(r.steps.d2, 0.0);
-    EXPECT_EQ(r.steps.d3, 0.0);
-    EXPECT_EQ(r.t1, r.steps.ts);
-    EXPECT_EQ(r.t2, r.steps.ts);
-    EXPECT_EQ(r.t3, r.steps.ts);
+    EXPECT_EQ(r.steps[Step::d1], 0.0);
+    EXPECT_EQ(r.steps[Step::d2], 0.0);
+    EXPECT_EQ(r.steps[Step::d3], 0.0);
+    EXPECT_EQ(r.t1, r.steps[Step::ts]);
+    EXPECT_EQ(r.t2, r.steps[Step::ts]);
+    EXPECT_EQ(r.t3, r.steps[Step::ts]);
 }
 
 TEST(Formulas, NoExcessAirDropsBothExcessTerms) {
@@ -108,7 +100,8 @@ TEST(Formulas, NoExcessAirDropsBothExcessTerms) {
     const DewPointResults r = computeDewPoints(in);
     ASSERT_EQ(r.formed, 3);
     const DewPointSteps& s = r.steps;
-    EXPECT_SAME_DOUBLE(s.x, s.VH2O0 * 100 / (s.VCO2 + s.VN2 + s.VSO2 + s.VH2O0));
+    using enum Step;
+    EXPECT_SAME_DOUBLE(s[x], s[VH2O0] * 100 / (s[VCO2] + s[VN2] + s[VSO2] + s[VH2O0]));
 }
 
 TEST(Formulas, KsEntersOnlyTheTheoreticalAir) {
@@ -116,12 +109,12 @@ TEST(Formulas, KsEntersOnlyTheTheoreticalAir) {
     in.Ks = 0;
     const DewPointResults r = computeDewPoints(in);
     ASSERT_EQ(r.formed, 3);
-    EXPECT_SAME_DOUBLE(r.steps.V0, in.Car * 0.0889 + in.Har * 0.265 - in.Oar * 0.0333);
+    EXPECT_SAME_DOUBLE(r.steps[Step::V0], in.Car * 0.0889 + in.Har * 0.265 - in.Oar * 0.0333);
 
     in.Sar *= 2; // sulfur still moves the SO2 volume and every formula
     const DewPointResults more = computeDewPoints(in);
-    EXPECT_SAME_DOUBLE(more.steps.V0, r.steps.V0);
-    EXPECT_GT(more.steps.VSO2, r.steps.VSO2);
+    EXPECT_SAME_DOUBLE(more.steps[Step::V0], r.steps[Step::V0]);
+    EXPECT_GT(more.steps[Step::VSO2], r.steps[Step::VSO2]);
     EXPECT_GT(more.t1, r.t1);
     EXPECT_GT(more.t2, r.t2);
     EXPECT_GT(more.t3, r.t3);
@@ -170,13 +163,11 @@ TEST_P(FormulaFailure, StopsAtTheStepThatRaisedItWithEverythingBeforeItFormed) {
     EXPECT_EQ(r.formed, 0);
     if (!GetParam().step)
         return;
-    const Plain p = plain(in);
-    const double expected[] = {p.V0, p.VN2, p.VCO2, p.VSO2, p.VH2O0, p.x,  p.ts, p.S1, p.A1,
-                               p.d1, p.d3,  p.S2,   p.A2,   p.d2,    p.t1, p.t2, p.t3};
+    const DewPointSteps expected = plain(in);
     for (int k = 0; k < stepCount; ++k) {
-        const double v = stepValue(r, static_cast<Step>(k));
+        const double v = r.steps.value[k];
         if (k < static_cast<int>(*GetParam().step))
-            EXPECT_SAME_DOUBLE(v, expected[k]);
+            EXPECT_SAME_DOUBLE(v, expected.value[k]);
         else
             EXPECT_EQ(bits(v), 0u) << "step " << k << " formed after the failure";
     }
@@ -224,10 +215,10 @@ TEST(Formulas, NoAshStillFormsFormulasOneAndThree) {
     in.Aar = 0;
     const DewPointResults r = computeDewPoints(in);
     ASSERT_TRUE(r.failure);
-    const Plain p = plain(in);
-    EXPECT_SAME_DOUBLE(r.steps.d1, p.d1); // 1.25^0 = 1: finite
-    EXPECT_SAME_DOUBLE(r.steps.d3, p.d3);
-    EXPECT_EQ(r.steps.d2, 0.0); // never formed
+    const DewPointSteps p = plain(in);
+    EXPECT_SAME_DOUBLE(r.steps[Step::d1], p[Step::d1]); // 1.25^0 = 1: finite
+    EXPECT_SAME_DOUBLE(r.steps[Step::d3], p[Step::d3]);
+    EXPECT_EQ(r.steps[Step::d2], 0.0); // never formed
 }
 
 TEST(Formulas, FailingSumKeepsTheEarlierResults) {
@@ -319,7 +310,7 @@ TEST(Formulas, CallersEnvironmentComesBackBitForBitSubnormalEntriesIncluded) {
     EXPECT_EQ(after.x87Status, before.x87Status);
     ASSERT_EQ(r.formed, 3);
     expectMatchesPlain(subnormal, r); // the plain formulas, in the default environment
-    EXPECT_GT(r.steps.d1, 0.0) << "the subnormal sulfur was read as zero";
+    EXPECT_GT(r.steps[Step::d1], 0.0) << "the subnormal sulfur was read as zero";
     ASSERT_TRUE(failed.failure);
     EXPECT_EQ(failed.failure->kind, FailureKind::DivisionByZero);
 }

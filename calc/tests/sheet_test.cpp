@@ -12,7 +12,7 @@ using testing_support::MemoryWindow;
 const NumberFormat point{u'.', u','};
 
 std::vector<SheetRow> sheetOf(MemoryWindow& w, const NumberFormat& format) {
-    return calculationSheet(*sheetSource(runCalculate(w, format), format), w);
+    return calculationSheet(*sheetSource(runCalculate(w, format), format));
 }
 
 const SheetRow& row(const std::vector<SheetRow>& rows, std::u16string_view symbol) {
@@ -26,7 +26,7 @@ const SheetRow& row(const std::vector<SheetRow>& rows, std::u16string_view symbo
 TEST(Sheet, DefaultsShowTheEntriesTheChecksAndEveryQuantityAsFormed) {
     MemoryWindow w;
     const Calculation c = runCalculate(w, point);
-    const std::vector<SheetRow> rows = calculationSheet(*sheetSource(c, point), w);
+    const std::vector<SheetRow> rows = calculationSheet(*sheetSource(c, point));
     ASSERT_EQ(rows.size(), 11u + 3u + 17u);
 
     // The entries in reading order, named and measured as the window names them.
@@ -52,7 +52,7 @@ TEST(Sheet, DefaultsShowTheEntriesTheChecksAndEveryQuantityAsFormed) {
     for (int k = 0; k < stepCount; ++k) {
         const SheetRow& q = rows[14 + k];
         EXPECT_EQ(q.symbol, order[k]);
-        EXPECT_EQ(q.value, formatNumber(stepValue(c.results, static_cast<Step>(k)), u'.'));
+        EXPECT_EQ(q.value, formatNumber(c.results.steps[static_cast<Step>(k)], u'.'));
         EXPECT_FALSE(q.failed);
         EXPECT_FALSE(q.expression.empty());
     }
@@ -75,10 +75,10 @@ TEST(Sheet, AFailureShowsWhatWasFormedMarksItsStepAndNothingAfter) {
     MemoryWindow w;
     w.entries["Text2"] = u"0";
     const Calculation c = runCalculate(w, point);
-    const std::vector<SheetRow> rows = calculationSheet(*sheetSource(c, point), w);
+    const std::vector<SheetRow> rows = calculationSheet(*sheetSource(c, point));
     ASSERT_EQ(rows.size(), 31u);
     EXPECT_EQ(row(rows, u"A2").value, u"0");
-    EXPECT_EQ(row(rows, u"Δt3").value, formatNumber(c.results.steps.d3, u'.'));
+    EXPECT_EQ(row(rows, u"Δt3").value, formatNumber(c.results.steps[Step::d3], u'.'));
     const SheetRow& failed = row(rows, u"Δt2");
     EXPECT_TRUE(failed.failed);
     EXPECT_EQ(failed.value, u"除以零");
@@ -96,15 +96,20 @@ TEST(Sheet, NothingWhenTheCalculateStoppedAtAnEntry) {
     EXPECT_FALSE(sheetSource(runCalculate(w, point), point));
 }
 
-TEST(Sheet, TextIsAHeaderThenOneTabSeparatedLinePerRow) {
-    MemoryWindow w;
-    const std::vector<SheetRow> rows = sheetOf(w, point);
-    const std::u16string text = sheetText(rows, u"\r\n");
-    EXPECT_EQ(text.substr(0, text.find(u"\r\n")), u"名称\t符号\t数值\t单位\t算式");
-    EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 1 + 31);
-    EXPECT_EQ(std::count(text.begin(), text.end(), u'\t'), 4 * (1 + 31));
-    EXPECT_NE(text.find(u"\r\n水蒸气露点\tts\t41.449460785595555\t℃\t"), std::u16string::npos);
-    EXPECT_EQ(text.substr(text.size() - 2), u"\r\n");
+// An entered value above Mendeleev's estimate and one below it: the percentage keeps the
+// difference's sign.
+TEST(Sheet, TheDifferenceFromTheEstimateKeepsItsSignInThePercentage) {
+    MemoryWindow lignite;
+    const std::pair<const char*, const char16_t*> entries[] = {
+        {"Text1", u"35"},  {"Text2", u"10"},   {"Text3", u"40"},  {"Text4", u"2.8"},
+        {"Text5", u"11"},  {"Text6", u"0.6"},  {"Text7", u"0.4"}, {"Text8", u"14000"},
+        {"Text9", u"1.4"}, {"Text10", u"0.9"}, {"Text11", u"0.7"}};
+    for (const auto& [control, text] : entries)
+        lignite.entries[control] = text;
+    EXPECT_EQ(row(sheetOf(lignite, point), u"Qet,ar - QM").value, u"-414（-3.0 %）");
+
+    MemoryWindow defaults;
+    EXPECT_EQ(row(sheetOf(defaults, point), u"Qet,ar - QM").value, u"792（3.4 %）");
 }
 
 } // namespace

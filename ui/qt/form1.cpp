@@ -1,8 +1,8 @@
 #include "ui/qt/form1.h"
 
 #include "ui/controls.h"
-#include "ui/qt/sheet_dialog.h"
-#include "ui/results.h"
+#include "ui/qt/table_dialog.h"
+#include "ui/qt/text.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -24,14 +24,6 @@
 #include <vector>
 
 namespace {
-
-QString qs(std::u16string_view s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QString qs(std::string_view ascii) {
-    return QString::fromLatin1(ascii.data(), static_cast<qsizetype>(ascii.size()));
-}
 
 int pixels(int twips) {
     return twipsToPixels(twips, 96); // Qt lays out in logical pixels
@@ -97,13 +89,14 @@ Form1::Form1(QWidget* parent)
     const QStringList song = songFamilies();
     const QFont fonts[] = {songFont(song, 12), songFont(song, 14.25), windowDefault};
     songFont_ = songFont(song, 10.5);
+    // In the Song face O and 0 look alike ("VH2O0", "SO2"): the tables draw Latin text in
+    // a face that tells them apart and fall back to the Song face for Chinese.
+    tableFont_ = songFont(QStringList{"DejaVu Sans"} + song, 10.5);
     std::map<std::string_view, QWidget*> made;
-    std::map<std::string_view, int> frameTabIndex;
-    std::vector<std::pair<std::pair<int, int>, QWidget*>> tabOrder;
 
     for (const ControlRow& row : controlTable) {
         QWidget* container = row.container.empty() ? this : made.at(row.container);
-        if (row.kind == ControlKind::Picture && row.accessibleName.empty()) {
+        if (isDecoration(row)) {
             // Decorative: drawn by the window under the frames, named by nothing.
             decorations_.emplace_back(
                 container->mapTo(this, QPoint(pixels(row.left), pixels(row.top))),
@@ -157,15 +150,6 @@ Form1::Form1(QWidget* parent)
         if (!row.tooltip.empty())
             w->setToolTip(qs(row.tooltip));
         made.emplace(row.name, w);
-        if (row.kind == ControlKind::Frame)
-            frameTabIndex.emplace(row.name, row.tabIndex);
-
-        // Within a frame the frame's own place in the order comes first.
-        if (row.tabIndex >= 0 && w->focusPolicy() != Qt::NoFocus) {
-            const int outer =
-                row.container.empty() ? row.tabIndex : frameTabIndex.at(row.container);
-            tabOrder.push_back({{outer, row.tabIndex}, w});
-        }
     }
 
     for (const ControlRow& row : controlTable) {
@@ -176,34 +160,33 @@ Form1::Form1(QWidget* parent)
         made.at(row.buddy)->setAccessibleName(label->text());
     }
 
-    std::sort(tabOrder.begin(), tabOrder.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    constexpr auto order = tabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(made.at(order[i - 1]), made.at(order[i]));
 
-    connect(static_cast<QPushButton*>(made.at("Command1")), &QPushButton::clicked, this,
-            &Form1::calculate);
-    connect(static_cast<QPushButton*>(made.at("Command3")), &QPushButton::clicked, this,
-            &Form1::exitRequested);
-    field("Text1")->setFocus(Qt::OtherFocusReason);
+    for (const ControlRow& row : controlTable)
+        if (row.kind == ControlKind::Button)
+            connect(static_cast<QPushButton*>(made.at(row.name)), &QPushButton::clicked, this,
+                    [this, name = row.name] { form_.press(name); });
+    made.at(initialFocus)->setFocus(Qt::OtherFocusReason);
 }
 
 QLineEdit* Form1::field(std::string_view control) const {
     return fields_.find(control)->second;
 }
 
-std::u16string Form1::entryText(std::string_view control) const {
+std::u16string Form1::text(std::string_view control) const {
     return field(control)->text().toStdU16String();
 }
 
-std::u16string Form1::entryCaption(std::string_view control) const {
-    return field(control)->accessibleName().toStdU16String();
-}
-
-void Form1::setResultText(std::string_view control, std::u16string_view text) {
+void Form1::setText(std::string_view control, std::u16string_view text) {
     QLineEdit* edit = field(control);
     edit->setText(qs(text));
     edit->setCursorPosition(0); // show the start, "87.2848…", as a Windows text box does
+}
+
+void Form1::setToolTip(std::string_view control, std::u16string_view text) {
+    field(control)->setToolTip(qs(text)); // shown on a disabled field too
 }
 
 void Form1::showError(std::u16string_view message) {
@@ -212,7 +195,7 @@ void Form1::showError(std::u16string_view message) {
     box.exec();
 }
 
-void Form1::focusEntry(std::string_view control) {
+void Form1::focus(std::string_view control) {
     activateWindow(); // the closed message box may have left no window active
     field(control)->setFocus(Qt::OtherFocusReason);
 }
@@ -226,50 +209,37 @@ NumberFormat Form1::numberFormat() const {
     return format;
 }
 
-void Form1::calculate() {
-    const NumberFormat format = numberFormat();
-    sheetSource_ = sheetSource(runCalculate(*this, format), format);
+void Form1::setClipboardText(std::u16string_view text) {
+    QGuiApplication::clipboard()->setText(qs(text));
 }
 
-void Form1::copyResult(int row) const {
-    QGuiApplication::clipboard()->setText(field(resultFields[row])->text());
+void Form1::showTable(const Table& table) {
+    showTableDialog(this, table, tableFont_);
 }
 
-void Form1::copyAllResults() const {
-    std::array<std::u16string, 3> texts;
-    for (int k = 0; k < 3; ++k)
-        texts[k] = entryText(resultFields[k]);
-    QGuiApplication::clipboard()->setText(qs(copyAllText(texts, u"\n")));
-}
-
-void Form1::showSheet() {
-    if (sheetSource_)
-        showSheetDialog(this, calculationSheet(*sheetSource_, *this), songFont_);
+void Form1::requestExit() {
+    emit exitRequested();
 }
 
 // The result fields are disabled, so a right-click on one reaches its frame and then the
 // window: the row is found by where the click is.
 void Form1::contextMenuEvent(QContextMenuEvent* event) {
     const QPoint inFrame = resultFrame_->mapFrom(this, event->pos());
-    const int row =
-        resultFrame_->rect().contains(inFrame) ? resultRowAt(inFrame.y() * twipsPerInch / 96) : -1;
+    const int row = resultFrame_->rect().contains(inFrame) ? resultRowAt(inFrame.y(), 96) : -1;
     if (row < 0) {
         event->ignore();
         return;
     }
-    bool anyResult = false;
-    for (std::string_view r : resultFields)
-        anyResult = anyResult || !field(r)->text().isEmpty();
-
     QMenu menu(this);
     menu.setFont(songFont_);
-    QAction* one = menu.addAction(qs(copyOneItem), this, [this, row] { copyResult(row); });
-    one->setEnabled(!field(resultFields[row])->text().isEmpty());
-    QAction* all = menu.addAction(qs(copyAllItem), this, &Form1::copyAllResults);
-    all->setEnabled(anyResult);
-    menu.addSeparator();
-    QAction* sheet = menu.addAction(qs(sheetItem), this, &Form1::showSheet);
-    sheet->setEnabled(sheetSource_.has_value());
+    for (const MenuItem& item : form_.resultsMenu(row)) {
+        if (item.separatorBefore)
+            menu.addSeparator();
+        QAction* action = menu.addAction(qs(item.text), this, [this, command = item.command, row] {
+            form_.choose(command, row);
+        });
+        action->setEnabled(item.enabled);
+    }
     menu.exec(event->globalPos());
 }
 

@@ -1,11 +1,9 @@
 #include "ui/win32/form1.h"
 
-#include "calc/sheet.h"
 #include "ui/controls.h"
-#include "ui/results.h"
 #include "ui/win32/clipboard.h"
 #include "ui/win32/dpi.h"
-#include "ui/win32/sheet_dialog.h"
+#include "ui/win32/table_dialog.h"
 #include "ui/win32/text.h"
 
 #include <commctrl.h>
@@ -24,10 +22,8 @@ constexpr int iconResource = 1;
 
 // Control ids: the row's place in the table, past the dialog manager's IDOK and IDCANCEL.
 constexpr int firstControlId = 100;
-// The results' menu.
-constexpr int copyResultCommand = 1000; // + row
-constexpr int copyAllCommand = 1003;
-constexpr int sheetCommand = 1004;
+// The results' menu: its items' places in the model's list.
+constexpr int firstMenuCommand = 1000;
 // Subclass ids.
 constexpr UINT_PTR resultSubclass = 1, frameSubclass = 2;
 
@@ -105,7 +101,7 @@ Form1::Form1(HINSTANCE instance, int dpi)
     createControls();
     arrangeTabOrder();
     applyDpi(dpi > 0 ? dpi : dpi::ofWindow(window_));
-    lastFocus_ = control("Text1");
+    lastFocus_ = control(initialFocus);
 }
 
 Form1::~Form1() {
@@ -126,8 +122,8 @@ void Form1::show(int how) {
 void Form1::createControls() {
     for (std::size_t i = 0; i < controlTable.size(); ++i) {
         const ControlRow& row = controlTable[i];
-        if (row.kind == ControlKind::Picture && row.accessibleName.empty()) {
-            decorations_.push_back({POINT{}, row.name}); // painted by the window, named by nothing
+        if (isDecoration(row)) {
+            decorations_.push_back({POINT{}, row.name}); // painted by the window
             continue;
         }
         const wchar_t* kind = L"STATIC";
@@ -180,14 +176,14 @@ void Form1::createControls() {
                               reinterpret_cast<DWORD_PTR>(this));
     }
 
+    // TTS_ALWAYSTIP: the result fields' tips show though the fields are disabled.
+    tooltip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
     for (const ControlRow& row : controlTable) {
         if (row.tooltip.empty())
             continue;
-        if (!tooltip_)
-            tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                       WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
-                                       nullptr, instance_, nullptr);
         std::wstring text = wide(row.tooltip);
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
@@ -203,30 +199,16 @@ void Form1::createControls() {
 // frame, the frame's own place in the order first. Each field comes right after its
 // caption, which screen readers take as the field's name. Frames lie under everything.
 void Form1::arrangeTabOrder() {
-    std::map<std::string_view, int> frameTabIndex;
-    std::vector<std::pair<std::pair<int, int>, std::string_view>> tabbed;
-    for (const ControlRow& row : controlTable) {
-        if (row.kind == ControlKind::Frame)
-            frameTabIndex.emplace(row.name, row.tabIndex);
-        else if (row.tabIndex >= 0 &&
-                 (row.kind == ControlKind::Entry || row.kind == ControlKind::Button))
-            tabbed.push_back(
-                {{row.container.empty() ? row.tabIndex : frameTabIndex.at(row.container),
-                  row.tabIndex},
-                 row.name});
-    }
-    std::sort(tabbed.begin(), tabbed.end());
-
     std::vector<std::string_view> order;
     const auto place = [&](std::string_view name) {
         if (const ControlRow* caption = captionOf(name))
             order.push_back(caption->name);
         order.push_back(name);
     };
-    for (const auto& t : tabbed)
-        place(t.second);
-    for (std::string_view result : resultFields)
-        place(result);
+    for (std::string_view name : tabOrder())
+        place(name);
+    for (const ResultRow& result : resultRows)
+        place(result.field);
     for (const ControlRow& row : controlTable)
         if (row.kind != ControlKind::Frame &&
             std::find(order.begin(), order.end(), row.name) == order.end())
@@ -268,9 +250,11 @@ void Form1::applyDpi(int dpi, std::optional<POINT> at) {
                      reinterpret_cast<WPARAM>(fontOf(row, song12.get(), song1425.get(), gui.get())),
                      FALSE);
     }
-    if (tooltip_) {
-        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(song12.get()), FALSE);
-        SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, MulDiv(400, dpi, USER_DEFAULT_SCREEN_DPI));
+    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(song12.get()), FALSE);
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, MulDiv(400, dpi, USER_DEFAULT_SCREEN_DPI));
+    for (const ResultRow& r : resultRows) {
+        TTTOOLINFOW tool = resultTip(r.field);
+        SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
     // The old fonts go only once no control uses them.
     song12_ = std::move(song12);
@@ -497,8 +481,7 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         break;
     case WM_CLOSE:
-        if (exitRequested_)
-            exitRequested_();
+        requestExit();
         return 0;
     default:
         break;
@@ -508,12 +491,9 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Form1::command(int id, int code, HWND from) {
     if (!from) { // the results' menu
-        if (id >= copyResultCommand && id < copyResultCommand + 3)
-            copyResult(id - copyResultCommand);
-        else if (id == copyAllCommand)
-            copyAllResults();
-        else if (id == sheetCommand)
-            showSheet();
+        const int item = id - firstMenuCommand;
+        if (item >= 0 && item < static_cast<int>(menuItems_.size()))
+            form_.choose(menuItems_[item].command, menuRow_);
         return; // IDOK and IDCANCEL, Enter in an entry and Esc: nothing
     }
     const auto found = names_.find(id);
@@ -521,10 +501,7 @@ void Form1::command(int id, int code, HWND from) {
         return;
     switch (code) {
     case BN_CLICKED:
-        if (found->second == "Command1")
-            calculate();
-        else if (found->second == "Command3" && exitRequested_)
-            exitRequested_();
+        form_.press(found->second);
         break;
     case BN_SETFOCUS:
     case BN_KILLFOCUS: {
@@ -545,41 +522,56 @@ void Form1::command(int id, int code, HWND from) {
 void Form1::openResultsMenu(POINT screen) {
     POINT p = screen;
     ScreenToClient(window_, &p);
-    const RECT frame = childRect(control(findControl(resultFields[0])->container));
+    const RECT frame = childRect(control(findControl(resultRows[0].field)->container));
     if (!PtInRect(&frame, p))
         return;
-    const int row = resultRowAt((p.y - frame.top) * twipsPerInch / dpi_);
+    const int row = resultRowAt(p.y - frame.top, dpi_);
     if (row < 0)
         return;
-    bool anyResult = false;
-    for (std::string_view r : resultFields)
-        anyResult = anyResult || GetWindowTextLengthW(control(r)) > 0;
-    const auto state = [](bool enabled) {
-        return MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED);
-    };
-
+    menuRow_ = row;
+    menuItems_ = form_.resultsMenu(row);
     const HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, state(GetWindowTextLengthW(control(resultFields[row])) > 0),
-                copyResultCommand + row, wide(copyOneItem).c_str());
-    AppendMenuW(menu, state(anyResult), copyAllCommand, wide(copyAllItem).c_str());
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, state(sheetSource_.has_value()), sheetCommand, wide(sheetItem).c_str());
+    for (std::size_t k = 0; k < menuItems_.size(); ++k) {
+        const MenuItem& item = menuItems_[k];
+        if (item.separatorBefore)
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), firstMenuCommand + k,
+                    wide(item.text).c_str());
+    }
     // The chosen item comes back as WM_COMMAND.
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
                    window_, nullptr);
     DestroyMenu(menu);
 }
 
-std::u16string Form1::entryText(std::string_view name) const {
+std::u16string Form1::text(std::string_view name) const {
     return utf16(windowText(control(name)));
 }
 
-std::u16string Form1::entryCaption(std::string_view name) const {
-    return utf16(windowText(control(captionOf(name)->name)));
+void Form1::setText(std::string_view name, std::u16string_view text) {
+    SetWindowTextW(control(name), wide(text).c_str());
 }
 
-void Form1::setResultText(std::string_view name, std::u16string_view text) {
-    SetWindowTextW(control(name), wide(text).c_str());
+// A result field is disabled, so the mouse over it reaches the window: its tip is the
+// window's, over the field's rectangle.
+TTTOOLINFOW Form1::resultTip(std::string_view field) const {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control(field));
+    tool.rect = childRect(control(field));
+    return tool;
+}
+
+void Form1::setToolTip(std::string_view name, std::u16string_view text) {
+    TTTOOLINFOW tool = resultTip(name);
+    SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (text.empty())
+        return;
+    std::wstring shown = wide(text);
+    tool.lpszText = shown.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Form1::showError(std::u16string_view message) {
@@ -590,7 +582,7 @@ void Form1::showError(std::u16string_view message) {
         UnhookWindowsHookEx(hook);
 }
 
-void Form1::focusEntry(std::string_view name) {
+void Form1::focus(std::string_view name) {
     lastFocus_ = control(name);
     SetFocus(lastFocus_);
 }
@@ -609,23 +601,15 @@ NumberFormat Form1::numberFormat() const {
     return format;
 }
 
-void Form1::calculate() {
-    const NumberFormat format = numberFormat();
-    sheetSource_ = sheetSource(runCalculate(*this, format), format);
+void Form1::setClipboardText(std::u16string_view text) {
+    copyToClipboard(window_, text);
 }
 
-void Form1::copyResult(int row) const {
-    copyToClipboard(window_, entryText(resultFields[row]));
+void Form1::showTable(const Table& table) {
+    showTableDialog(window_, table);
 }
 
-void Form1::copyAllResults() const {
-    std::array<std::u16string, 3> texts;
-    for (int k = 0; k < 3; ++k)
-        texts[k] = entryText(resultFields[k]);
-    copyToClipboard(window_, copyAllText(texts, u"\r\n"));
-}
-
-void Form1::showSheet() {
-    if (sheetSource_)
-        showSheetDialog(window_, calculationSheet(*sheetSource_, *this));
+void Form1::requestExit() {
+    if (exitRequested_)
+        exitRequested_();
 }

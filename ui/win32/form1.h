@@ -2,20 +2,21 @@
 
 // Form1, the program's only window, in plain Win32. Data flows one way per press of "计算":
 //   entries Text1..Text11 (the only store of inputs, never rewritten)
-//     -> runCalculate (calc/calculate.h), through the CalcWindow operations below
+//     -> the form model (ui/form.h) and the Calculate command, through FormView below
 //     -> result fields Text12..Text14 (the only store of outputs), or a modal message;
-//        the Calculation it returns is kept for 计算过程 until the next press.
+//        the model keeps that Calculate for 计算过程 until the next press.
 // The controls are built from controlTable (ui/controls.h), placed in twips at the
-// monitor's DPI. A right-click on a result row offers copying and 计算过程
-// (ui/results.h). "退出" and the close box make the Exit request, which program start
-// binds to ending the program.
+// monitor's DPI; what they do is the model's. This class draws, turns window messages
+// into the model's requests and fills the clipboard. "退出" and the close box make the
+// Exit request, which program start binds to ending the program.
 
-#include "calc/calculate.h"
-#include "calc/sheet.h"
+#include "ui/form.h"
 #include "ui/win32/gdi.h"
 #include "ui/win32/picture.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <functional>
 #include <map>
@@ -24,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-class Form1 final : public CalcWindow {
+class Form1 final : private FormView {
 public:
     // Builds the window, hidden, at `dpi`; 0 takes the DPI of the monitor it opens on.
     // Pictures, icon and manifest are resources of `instance`.
@@ -45,22 +46,17 @@ public:
     // Numbers are read and written in this locale's format instead of the user's.
     void setLocaleName(std::wstring name) { localeName_ = std::move(name); }
 
-    std::u16string entryText(std::string_view control) const override;
-    std::u16string entryCaption(std::string_view control) const override;
-    void setResultText(std::string_view control, std::u16string_view text) override;
-    void showError(std::u16string_view message) override;
-    void focusEntry(std::string_view control) override;
-
-    // The Click of Command1.
-    void calculate();
-
-    // The results' menu items: result `row` (0 to 2) at full precision, all three as
-    // spreadsheet cells, and the calculation sheet of the last Calculate.
-    void copyResult(int row) const;
-    void copyAllResults() const;
-    void showSheet();
-
 private:
+    std::u16string text(std::string_view control) const override;
+    void setText(std::string_view control, std::u16string_view text) override;
+    void setToolTip(std::string_view control, std::u16string_view text) override;
+    void showError(std::u16string_view message) override;
+    void focus(std::string_view control) override;
+    NumberFormat numberFormat() const override;
+    void setClipboardText(std::u16string_view text) override;
+    void showTable(const Table& table) override;
+    void requestExit() override;
+
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK childProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -74,13 +70,13 @@ private:
     // is drawn at.
     std::pair<const Picture*, int> pictureAt(std::string_view name) const;
     RECT childRect(HWND child) const;
+    TTTOOLINFOW resultTip(std::string_view field) const;
     void paint(HDC dc) const;
     void paintResult(HWND field, HDC dc) const;
     void paintFrame(HWND frame, HDC dc) const;
     void drawPicture(const DRAWITEMSTRUCT& item) const;
     void openResultsMenu(POINT screen);
     void command(int id, int code, HWND from);
-    NumberFormat numberFormat() const;
 
     HINSTANCE instance_;
     HWND window_ = nullptr;
@@ -96,6 +92,8 @@ private:
     std::vector<std::pair<POINT, std::string_view>> decorations_; // painted by the window
     std::function<void()> exitRequested_;
     std::wstring localeName_; // empty: the user's
-    // What the last Calculate computed with, while it computed anything.
-    std::optional<SheetSource> sheetSource_;
+    Form form_{*this, u"\r\n"};
+    // The results' menu last opened: its row and items, for the command it sends.
+    int menuRow_ = 0;
+    std::vector<MenuItem> menuItems_;
 };

@@ -18,8 +18,10 @@ FontHandle songFont(double points, int dpi, bool bold) {
     return FontHandle(CreateFontIndirectW(&f));
 }
 
-FontHandle guiFont(int dpi) {
-    const LOGFONTW f = dpi::messageFont(dpi);
+FontHandle guiFont(int dpi, bool bold) {
+    LOGFONTW f = dpi::messageFont(dpi);
+    if (bold)
+        f.lfWeight = FW_BOLD;
     return FontHandle(CreateFontIndirectW(&f));
 }
 
@@ -44,6 +46,8 @@ COLORREF mix(COLORREF a, COLORREF b, int percentOfB) {
 
 } // namespace
 
+// WCAG's contrast ratio of two colours, 1 to 21. Declared for the tests only
+// (ui/win32/tests/window_test.h).
 double contrastRatio(COLORREF a, COLORREF b) {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);

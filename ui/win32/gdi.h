@@ -23,11 +23,8 @@ inline constexpr wchar_t songFace[] = L"宋体";
 FontHandle songFont(double points, int dpi, bool bold = false);
 
 // The font of message boxes at `dpi`: the window's default GUI font.
-FontHandle guiFont(int dpi);
+FontHandle guiFont(int dpi, bool bold = false);
 
 // The text colour of a read-only field: the button text eased towards the face, so it
 // reads as inactive, but never below 4.5:1 against `face` (WCAG's ratio for text).
 COLORREF legibleGreyText(COLORREF text, COLORREF face);
-
-// WCAG's contrast ratio of two colours, 1 to 21.
-double contrastRatio(COLORREF a, COLORREF b);

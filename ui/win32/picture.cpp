@@ -62,7 +62,6 @@ Picture::Picture(HINSTANCE instance, std::string_view name) {
         }
     }
     GdiFlush();
-    pixels_ = out;
     width_ = width;
     height_ = height;
 }
@@ -74,7 +73,6 @@ Picture::~Picture() {
 
 Picture::Picture(Picture&& other) noexcept
     : bitmap_(std::exchange(other.bitmap_, nullptr))
-    , pixels_(std::exchange(other.pixels_, nullptr))
     , width_(std::exchange(other.width_, 0))
     , height_(std::exchange(other.height_, 0)) {}
 
@@ -83,7 +81,6 @@ Picture& Picture::operator=(Picture&& other) noexcept {
         if (bitmap_)
             DeleteObject(bitmap_);
         bitmap_ = std::exchange(other.bitmap_, nullptr);
-        pixels_ = std::exchange(other.pixels_, nullptr);
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
     }
@@ -99,10 +96,4 @@ void Picture::draw(HDC dc, int x, int y, int scale) const {
     GdiAlphaBlend(dc, x, y, width_ * scale, height_ * scale, source, 0, 0, width_, height_, blend);
     SelectObject(source, previous);
     DeleteDC(source);
-}
-
-COLORREF Picture::pixelOverWhite(int x, int y) const {
-    const std::uint32_t p = pixels_[std::size_t(y) * width_ + x];
-    const unsigned white = 255 - (p >> 24);
-    return RGB((p >> 16 & 0xFF) + white, (p >> 8 & 0xFF) + white, (p & 0xFF) + white);
 }

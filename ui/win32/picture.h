@@ -24,13 +24,10 @@ public:
     int height() const { return height_; }
     // Natural size times `scale`, its top-left corner at x, y.
     void draw(HDC dc, int x, int y, int scale = 1) const;
-    // The pixel's colour over white, as drawn on a white ground.
-    COLORREF pixelOverWhite(int x, int y) const;
 
     static std::wstring resourceName(std::string_view name);
 
 private:
     HBITMAP bitmap_ = nullptr;
-    const std::uint32_t* pixels_ = nullptr; // premultiplied BGRA, top row first
     int width_ = 0, height_ = 0;
 };

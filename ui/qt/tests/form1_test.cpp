@@ -592,7 +592,8 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("公式一\t87.28481783477017\t℃\n"
                                                                "公式二\t86.55616282714003\t℃\n"
                                                                "公式三\t87.47689663904744\t℃\n"));
-        QVERIFY(child("Text12")->toolTip().isEmpty());
+        // The narrow field shows its whole value when hovered.
+        QCOMPARE(child("Text12")->toolTip(), QString("87.28481783477017"));
     }
 
     void nothingToCopyBeforeACalculateAndNoMenuOutsideTheResults() {

@@ -4,7 +4,7 @@
 
 #include "window_test.h"
 
-#include "ui/results.h"
+#include "ui/form.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/gdi.h"
 #include "ui/win32/picture.h"
@@ -158,16 +158,18 @@ TEST_P(DpiTest, FormulaPicturesAreTheirDrawingsForTheDpiAtNaturalSize) {
         EXPECT_EQ(drawing.width(), place.right - place.left) << name;
         EXPECT_EQ(drawing.height(), place.bottom - place.top) << name;
         const Capture shown(child(name), false);
+        const PictureOverWhite expected(instance, std::string(row(name).picture) +
+                                                      (dpi() > 144 ? "@2x" : ""));
         int unlike = 0;
         for (int y = 0; y < drawing.height(); ++y)
             for (int x = 0; x < drawing.width(); ++x)
-                unlike += !alike(shown.at(x, y), drawing.pixelOverWhite(x, y), 6);
+                unlike += !alike(shown.at(x, y), expected.at(x, y), 6);
         EXPECT_EQ(unlike, 0) << name;
     }
-    const Picture background(instance, backgroundPicture);
+    const PictureOverWhite background(instance, backgroundPicture);
     const Capture window(form->handle());
     const int scale = dpi() > 144 ? 2 : 1;
-    EXPECT_TRUE(alike(window.at(5 * scale, 5 * scale), background.pixelOverWhite(5, 5), 6));
+    EXPECT_TRUE(alike(window.at(5 * scale, 5 * scale), background.at(5, 5), 6));
 }
 
 TEST_F(WindowTest, WindowHasItsCaptionAFixedSizeAndAnIcon) {
@@ -237,27 +239,28 @@ TEST_F(WindowTest, FieldsAreNamedByTheirCaptions) {
             continue;
         EXPECT_EQ(GetWindow(child(r.name), GW_HWNDPREV), child(caption->name)) << r.name;
     }
-    EXPECT_EQ(form->entryCaption("Text7"), u"收到基硫（St,ar）");
-    EXPECT_EQ(form->entryCaption("Text11"), u"飞灰系数（Ka）");
+    EXPECT_EQ(windowText(child("Label7")), L"收到基硫（St,ar）");
+    EXPECT_EQ(windowText(child("Label13")), L"飞灰系数（Ka）");
 }
 
 TEST_F(WindowTest, TheFramesCoverTheBackgroundAndTheDecorationShows) {
     const Capture shown(form->handle());
-    const Picture background(GetModuleHandleW(nullptr), "background");
-    const Picture decoration(GetModuleHandleW(nullptr), "decoration");
-    EXPECT_TRUE(alike(shown.at(5, 5), background.pixelOverWhite(5, 5), 6));
-    EXPECT_TRUE(alike(shown.at(608 + 150, 296 + 60), decoration.pixelOverWhite(150, 60), 6));
+    const PictureOverWhite background(GetModuleHandleW(nullptr), "background");
+    const PictureOverWhite decoration(GetModuleHandleW(nullptr), "decoration");
+    EXPECT_TRUE(alike(shown.at(5, 5), background.at(5, 5), 6));
+    EXPECT_TRUE(alike(shown.at(608 + 150, 296 + 60), decoration.at(150, 60), 6));
     // Inside Frame1 and inside the background picture's rectangle, clear of captions and
     // of the frame's line, the face shows, as where no picture lies under a frame.
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     EXPECT_TRUE(alike(shown.at(300, 200), face, 0));
     for (POINT p : {POINT{30, 40}, POINT{30, 90}, POINT{120, 38}, POINT{200, 95}}) {
         EXPECT_TRUE(alike(shown.at(p.x, p.y), face, 0)) << p.x << "," << p.y;
-        EXPECT_FALSE(alike(background.pixelOverWhite(p.x, p.y), face, 6)); // or this proves nothing
+        EXPECT_FALSE(alike(background.at(p.x, p.y), face, 6)); // or this proves nothing
     }
 }
 
-TEST_F(WindowTest, OnlyTheFlyAshCaptionHasATooltip) {
+// The tips the window's tooltip control holds, by the control they are for.
+std::map<HWND, std::wstring> windowTips(HWND form) {
     std::vector<HWND> tooltips;
     EnumThreadWindows(
         GetCurrentThreadId(),
@@ -269,23 +272,45 @@ TEST_F(WindowTest, OnlyTheFlyAshCaptionHasATooltip) {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&tooltips));
-    int tools = 0;
+    std::map<HWND, std::wstring> tips;
     for (HWND tooltip : tooltips) {
-        if (GetWindow(tooltip, GW_OWNER) != form->handle())
+        if (GetWindow(tooltip, GW_OWNER) != form)
             continue;
-        for (int k = 0; k < SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0); ++k, ++tools) {
+        for (int k = 0; k < SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0); ++k) {
             wchar_t text[1024] = {};
             TTTOOLINFOW tool{};
             tool.cbSize = sizeof tool;
             tool.lpszText = text;
-            ASSERT_TRUE(SendMessageW(tooltip, TTM_ENUMTOOLSW, k, reinterpret_cast<LPARAM>(&tool)));
-            EXPECT_EQ(reinterpret_cast<HWND>(tool.uId), child("Label13"));
-            EXPECT_STREQ(text, L"循环流化床飞灰系数一般0.6-0.8，一般取0.7");
+            SendMessageW(tooltip, TTM_ENUMTOOLSW, k, reinterpret_cast<LPARAM>(&tool));
+            tips[reinterpret_cast<HWND>(tool.uId)] = text;
         }
     }
-    EXPECT_EQ(tools, 1);
+    return tips;
+}
+
+TEST_F(WindowTest, OnlyTheFlyAshCaptionHasATooltip) {
+    EXPECT_EQ(windowTips(form->handle()),
+              (std::map<HWND, std::wstring>{
+                  {child("Label13"), L"循环流化床飞灰系数一般0.6-0.8，一般取0.7"}}));
     // A static lets the mouse through unless it asks for notifications.
     EXPECT_TRUE(GetWindowLongW(child("Label13"), GWL_STYLE) & SS_NOTIFY);
+}
+
+// The fields are narrow ("103.6460" of 103.64601808217839): once a result is written,
+// hovering over its field shows the whole value; a result cleared takes its tip along.
+TEST_F(WindowTest, EachResultShowsItsWholeValueWhenHovered) {
+    calculate();
+    const std::map<HWND, std::wstring> tips = windowTips(form->handle());
+    EXPECT_EQ(tips.size(), 4u);
+    EXPECT_EQ(tips.at(child("Text12")), L"87.28481783477017");
+    EXPECT_EQ(tips.at(child("Text13")), L"86.55616282714003");
+    EXPECT_EQ(tips.at(child("Text14")), L"87.47689663904744");
+
+    setText("Text2", L"0");
+    std::wstring message;
+    guard.expectMessage(&message);
+    calculate();
+    EXPECT_EQ(windowTips(form->handle()).size(), 1u);
 }
 
 TEST_F(WindowTest, FocusStartsInText1AndTabWalksTheEntriesThenTheButtons) {

@@ -6,11 +6,13 @@
 #include "modal_guard.h"
 #include "ui/controls.h"
 #include "ui/win32/form1.h"
+#include "ui/win32/picture.h"
 #include "ui/win32/text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +73,43 @@ public:
 private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> pixels_;
+};
+
+// WCAG's contrast ratio of two colours, 1 to 21 (ui/win32/gdi.cpp).
+double contrastRatio(COLORREF a, COLORREF b);
+
+// A picture's bitmap resource read on its own, each pixel's colour over white: what the
+// window must show where it draws that picture on a white ground.
+class PictureOverWhite {
+public:
+    PictureOverWhite(HINSTANCE instance, std::string_view name) {
+        const std::wstring resource = Picture::resourceName(name);
+        const HRSRC found = FindResourceW(instance, resource.c_str(), MAKEINTRESOURCEW(2));
+        if (!found)
+            return;
+        const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
+        BITMAPINFOHEADER header;
+        std::memcpy(&header, data, sizeof header);
+        width_ = header.biWidth;
+        const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+        const BYTE* bits = data + header.biSize +
+                           (header.biCompression == BI_BITFIELDS && header.biSize == 40 ? 12 : 0);
+        for (int y = 0; y < height; ++y) {
+            const int from = header.biHeight > 0 ? height - 1 - y : y;
+            for (int x = 0; x < width_; ++x) {
+                const BYTE* p = bits + (std::size_t(from) * width_ + x) * 4;
+                const auto over = [a = p[3]](unsigned c) {
+                    return static_cast<BYTE>((c * a + 255 * (255 - a) + 127) / 255);
+                };
+                pixels_.push_back(RGB(over(p[2]), over(p[1]), over(p[0])));
+            }
+        }
+    }
+    COLORREF at(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
+
+private:
+    int width_ = 0;
+    std::vector<COLORREF> pixels_;
 };
 
 // Colours alike within `within` summed over the channels.

@@ -4,7 +4,7 @@
 
 #include "window_test.h"
 
-#include "ui/win32/sheet_dialog.h"
+#include "ui/win32/table_dialog.h"
 
 #include <commctrl.h>
 
@@ -50,7 +50,7 @@ protected:
     Rows readSheet() {
         Rows rows;
         openSheet([&rows](HWND dialog) {
-            const HWND list = GetDlgItem(dialog, sheetListId);
+            const HWND list = GetDlgItem(dialog, tableListId);
             ASSERT_TRUE(list);
             const wchar_t* columns[] = {L"名称", L"符号", L"数值", L"单位", L"算式"};
             for (int c = 0; c < 5; ++c) {
@@ -101,9 +101,9 @@ TEST_F(SheetDialogTest, ShowsTheLastCalculationAsTheCoreFormedIt) {
 TEST_F(SheetDialogTest, CopyPutsTheWholeTableOnTheClipboard) {
     calculate();
     openSheet([](HWND dialog) {
-        const HWND copy = GetDlgItem(dialog, sheetCopyId);
+        const HWND copy = GetDlgItem(dialog, tableCopyId);
         EXPECT_EQ(windowText(copy), L"复制");
-        EXPECT_EQ(windowText(GetDlgItem(dialog, sheetCloseId)), L"关闭");
+        EXPECT_EQ(windowText(GetDlgItem(dialog, tableCloseId)), L"关闭");
         SendMessageW(copy, BM_CLICK, 0, 0);
     });
     const std::wstring copied = clipboardText();
@@ -122,12 +122,45 @@ TEST_F(SheetDialogTest, CopyPutsTheWholeTableOnTheClipboard) {
               lines.end());
 }
 
+// The list fits its monitor without scrolling sideways; the long expressions show whole
+// below it, for the row selected.
+TEST_F(SheetDialogTest, FitsTheScreenAndShowsTheSelectedExpressionWhole) {
+    calculate();
+    std::wstring first, ofX;
+    bool scrollsSideways = true, withinWork = false;
+    openSheet([&](HWND dialog) {
+        const HWND list = GetDlgItem(dialog, tableListId);
+        scrollsSideways = GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+        RECT r;
+        GetWindowRect(dialog, &r);
+        withinWork = r.left >= monitor.rcWork.left && r.right <= monitor.rcWork.right &&
+                     r.top >= monitor.rcWork.top && r.bottom <= monitor.rcWork.bottom;
+        first = windowText(GetDlgItem(dialog, tableDetailId));
+        const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < count; ++row)
+            if (cellText(list, row, 1) == L"x") {
+                LVITEMW item{};
+                item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+                SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+            }
+        ofX = windowText(GetDlgItem(dialog, tableDetailId));
+    });
+    EXPECT_FALSE(scrollsSideways);
+    EXPECT_TRUE(withinWork);
+    EXPECT_EQ(first, L"除尘器出口空气过量系数：输入值");
+    EXPECT_EQ(ofX, L"水蒸气容积份额：((α - 1) × 0.0161 × V0 + VH2O0) × 100 / (VCO2 + VN2 + "
+                   L"VSO2 + VH2O0 + (α - 1) × 1.0161 × V0)");
+}
+
 TEST_F(SheetDialogTest, CloseButtonClosesIt) {
     calculate();
     guard.expectMenu(form->handle(), L"计算过程…");
     bool closed = false;
     guard.expect([&closed](HWND dialog) {
-        SendMessageW(GetDlgItem(dialog, sheetCloseId), BM_CLICK, 0, 0);
+        SendMessageW(GetDlgItem(dialog, tableCloseId), BM_CLICK, 0, 0);
         closed = true;
     });
     rightClickResult(0);
@@ -147,7 +180,7 @@ TEST_F(SheetDialogTest, AfterAnArithmeticFailureTheStepIsMarked) {
     Rows rows;
     int redInFailedRow = 0, redElsewhere = 0;
     openSheet([&](HWND dialog) {
-        const HWND list = GetDlgItem(dialog, sheetListId);
+        const HWND list = GetDlgItem(dialog, tableListId);
         const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
         int failed = -1;
         for (int r = 0; r < count; ++r) {

@@ -1,0 +1,51 @@
+#pragma once
+
+// A window with no toolkit for the form model (ui/form.h): every field's text (the
+// defaults to begin with), the tooltips, focus, messages, clipboard, the tables shown and
+// the exit requests, kept for the tests to look at.
+
+#include "testing/defaults.h"
+#include "ui/form.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class MemoryView : public FormView {
+public:
+    MemoryView() {
+        for (const Entry& e : entries)
+            texts.emplace(e.control, defaultText(e.control));
+        for (const ResultRow& r : resultRows)
+            texts.emplace(r.field, u"");
+    }
+
+    std::u16string text(std::string_view control) const override {
+        return texts.find(control)->second;
+    }
+    void setText(std::string_view control, std::u16string_view text) override {
+        texts.find(control)->second = text;
+    }
+    void setToolTip(std::string_view control, std::u16string_view text) override {
+        toolTips[std::string(control)] = text;
+    }
+    void showError(std::u16string_view message) override { messages.emplace_back(message); }
+    void focus(std::string_view control) override { focused = control; }
+    NumberFormat numberFormat() const override { return format; }
+    void setClipboardText(std::u16string_view text) override { clipboard = text; }
+    void showTable(const Table& table) override { tables.push_back(table); }
+    void requestExit() override { ++exitRequests; }
+
+    std::map<std::string, std::u16string, std::less<>> texts;
+    std::map<std::string, std::u16string, std::less<>> toolTips;
+    std::vector<std::u16string> messages;
+    std::string focused;
+    NumberFormat format{u'.', u','};
+    std::u16string clipboard;
+    std::vector<Table> tables;
+    int exitRequests = 0;
+};
+
+} // namespace testing_support

@@ -1,0 +1,203 @@
+#pragma once
+
+// What the window does, written once for both toolkits. The control table (ui/controls.h)
+// says what the window holds; this model says how it behaves: the focus and Tab order,
+// which command a button runs, the rows of Frame3, the results' menu and what each of its
+// items copies or shows, and the tables the dialogs show. It keeps the one piece of
+// state the window has beyond its fields: the last Calculate, for 计算过程.
+//
+// Each window implements FormView with its toolkit's calls and keeps only drawing,
+// events and the clipboard call; it passes each button's click and each menu choice here.
+// Standard library only.
+
+#include "calc/calculate.h"
+#include "calc/sheet.h"
+#include "ui/controls.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Decorative pictures are painted by the window under the frames and named by nothing,
+// so screen readers never meet them.
+constexpr bool isDecoration(const ControlRow& row) {
+    return row.kind == ControlKind::Picture && row.accessibleName.empty();
+}
+
+// Whether the control takes keyboard focus: entries and buttons. The result fields are
+// disabled; labels, frames and pictures never take it.
+constexpr bool takesFocus(const ControlRow& row) {
+    return row.tabIndex >= 0 && (row.kind == ControlKind::Entry || row.kind == ControlKind::Button);
+}
+
+inline constexpr std::size_t focusableCount = [] {
+    std::size_t n = 0;
+    for (const ControlRow& row : controlTable)
+        n += takesFocus(row) ? 1 : 0;
+    return n;
+}();
+
+// The controls that take focus, in Tab order: a control inside a frame takes the frame's
+// place in the order, then its own tab index decides within the frame.
+constexpr std::array<std::string_view, focusableCount> tabOrder() {
+    struct Place {
+        int outer, inner;
+        std::string_view name;
+    };
+    std::array<Place, focusableCount> places{};
+    std::size_t n = 0;
+    for (const ControlRow& row : controlTable) {
+        if (!takesFocus(row))
+            continue;
+        const int outer =
+            row.container.empty() ? row.tabIndex : findControl(row.container)->tabIndex;
+        places[n++] = {outer, row.tabIndex, row.name};
+    }
+    for (std::size_t i = 1; i < n; ++i) // insertion sort: constexpr and stable
+        for (std::size_t j = i; j > 0 && (places[j].outer < places[j - 1].outer ||
+                                          (places[j].outer == places[j - 1].outer &&
+                                           places[j].inner < places[j - 1].inner));
+             --j) {
+            const Place p = places[j];
+            places[j] = places[j - 1];
+            places[j - 1] = p;
+        }
+    std::array<std::string_view, focusableCount> order{};
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = places[i].name;
+    return order;
+}
+
+// Where the focus is when the window opens.
+inline constexpr std::string_view initialFocus = tabOrder().front();
+
+// Twips from pixels at `dpi`: where a click lands, in the table's measure.
+constexpr int pixelsToTwips(int pixels, int dpi) {
+    return pixels * twipsPerInch / dpi;
+}
+
+// One row of Frame3: the result field with its name, unit and formula picture.
+struct ResultRow {
+    std::string_view field, name, unit, picture;
+};
+
+inline constexpr std::array<ResultRow, 3> resultRows{{
+    {"Text12", "Label14", "Label17(0)", "Image1"},
+    {"Text13", "Label15", "Label17(1)", "Image2"},
+    {"Text14", "Label16", "Label17(2)", "Image3"},
+}};
+
+// The row whose band (the field's height, across the whole frame) holds the point `y`,
+// in pixels at `dpi` from the top of Frame3; -1 outside every row.
+constexpr int resultRowAt(int yPixels, int dpi) {
+    const int y = pixelsToTwips(yPixels, dpi);
+    for (int k = 0; k < static_cast<int>(resultRows.size()); ++k) {
+        const ControlRow& field = *findControl(resultRows[k].field);
+        if (y >= field.top && y < field.top + field.height)
+            return k;
+    }
+    return -1;
+}
+
+// A table a dialog shows: its title, columns and rows, and what "复制" copies.
+struct TableRow {
+    std::vector<std::u16string> cells;
+    bool marked = false; // the row a calculation stopped at: drawn in markedRowColour, bold
+};
+
+struct Table {
+    std::string_view name; // the dialog's object name is name + "Dialog", the table's name
+    std::u16string title;
+    std::vector<std::u16string> columns;
+    std::vector<TableRow> rows;
+    // A column of long text (an expression): it wraps where the toolkit can wrap cells,
+    // and is shown whole beside the table where it cannot.
+    int wrapColumn = -1;
+    std::u16string copyText; // the header line and one line per row, as spreadsheet cells
+};
+
+inline constexpr unsigned markedRowColour = 0xB00000; // 0xRRGGBB, dark red
+inline constexpr std::u16string_view copyButtonText = u"复制";
+inline constexpr std::u16string_view closeButtonText = u"关闭";
+
+// The header line, then one tab-separated line per row, each ended by `lineEnd`: it
+// pastes into a spreadsheet as cells.
+std::u16string tableText(const std::vector<std::u16string>& columns,
+                         const std::vector<TableRow>& rows, std::u16string_view lineEnd);
+
+// 计算过程 of a Calculate, as its dialog shows it.
+Table sheetTable(const SheetSource& source, std::u16string_view lineEnd);
+
+// The results' right-click menu.
+enum class MenuCommand { CopyResult, CopyAll, Sheet };
+
+struct MenuItem {
+    MenuCommand command;
+    std::u16string_view text;
+    bool enabled;
+    bool separatorBefore = false;
+};
+
+inline constexpr std::u16string_view copyOneItem = u"复制此结果";
+inline constexpr std::u16string_view copyAllItem = u"复制全部结果";
+inline constexpr std::u16string_view sheetItem = u"计算过程…";
+
+// "复制全部结果": one line per formula, its name, the result as the field holds it and the
+// unit, tab-separated, so that it pastes into a spreadsheet as cells.
+std::u16string copyAllText(const std::array<std::u16string, 3>& results,
+                           std::u16string_view lineEnd);
+
+// What the model needs of a window. Controls are addressed by their names in the table.
+class FormView {
+public:
+    // The text of an entry or a result field.
+    virtual std::u16string text(std::string_view control) const = 0;
+    // A result field's text, shown from its start ("87.2848…").
+    virtual void setText(std::string_view control, std::u16string_view text) = 0;
+    virtual void setToolTip(std::string_view control, std::u16string_view text) = 0;
+    // Modal: returns once the user has closed the message.
+    virtual void showError(std::u16string_view message) = 0;
+    virtual void focus(std::string_view control) = 0;
+    // The user's number format, from the toolkit's locale.
+    virtual NumberFormat numberFormat() const = 0;
+    virtual void setClipboardText(std::u16string_view text) = 0;
+    // Modal: returns once the dialog is closed.
+    virtual void showTable(const Table& table) = 0;
+    // "退出" and the close box: program start decides what ending means.
+    virtual void requestExit() = 0;
+
+protected:
+    ~FormView() = default;
+};
+
+class Form : private CalcWindow {
+public:
+    // `lineEnd` ends each line of copied text: "\n", or "\r\n" as Windows programs expect.
+    Form(FormView& view, std::u16string_view lineEnd);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // A button's Click: "计算" calculates, "退出" asks to end the program.
+    void press(std::string_view button);
+    void calculate();
+
+    // The items of the results' menu opened on result row `row` (0 to 2), enabled or not.
+    std::vector<MenuItem> resultsMenu(int row) const;
+    void choose(MenuCommand command, int row);
+
+    // What the last Calculate computed with, while it computed anything.
+    const std::optional<SheetSource>& sheetSource() const { return sheet_; }
+
+private:
+    // What the Calculate command reads and writes, passed on to the view.
+    std::u16string entryText(std::string_view control) const override;
+    void setResultText(std::string_view control, std::u16string_view text) override;
+    void showError(std::u16string_view message) override;
+    void focusEntry(std::string_view control) override;
+
+    FormView& view_;
+    std::u16string lineEnd_;
+    std::optional<SheetSource> sheet_;
+};

@@ -1,0 +1,206 @@
+#include "ui/form.h"
+
+#include "testing/memory_view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using testing_support::MemoryView;
+
+// Tab walks the entries row by row, the boiler data after the fuel data, then the two
+// buttons; the result fields, labels, frames and pictures never take the focus.
+static_assert(tabOrder() == std::array<std::string_view, 13>{
+                                "Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7",
+                                "Text8", "Text9", "Text10", "Text11", "Command1", "Command3"});
+static_assert(initialFocus == "Text1");
+
+TEST(Controls, OnlyThePictureWithoutANameIsDecoration) {
+    std::vector<std::string_view> decorations;
+    for (const ControlRow& row : controlTable)
+        if (isDecoration(row))
+            decorations.push_back(row.name);
+    EXPECT_EQ(decorations, std::vector<std::string_view>{"Image4"});
+}
+
+// Each caption in the window reads as the entry's name and symbol: messages and the
+// sheet name the entries as the user sees them.
+TEST(Controls, EveryEntryIsCaptionedByItsNameAndSymbol) {
+    for (const Entry& e : entries) {
+        const ControlRow* label = captionOf(e.control);
+        ASSERT_NE(label, nullptr) << e.control;
+        EXPECT_EQ(label->text, caption(e)) << e.control;
+        EXPECT_EQ(findControl(e.control)->kind, ControlKind::Entry);
+    }
+}
+
+// The rows of Frame3 name controls that exist and share the field's frame and top.
+TEST(ResultRows, NameTheFieldsLabelsUnitsAndPicturesOfOneRow) {
+    for (const ResultRow& r : resultRows) {
+        const ControlRow* field = findControl(r.field);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->kind, ControlKind::Result);
+        for (std::string_view part : {r.name, r.unit, r.picture}) {
+            const ControlRow* c = findControl(part);
+            ASSERT_NE(c, nullptr) << part;
+            EXPECT_EQ(c->container, field->container) << part;
+            EXPECT_EQ(c->top, field->top) << part;
+        }
+        EXPECT_EQ(captionOf(r.field)->name, r.name);
+    }
+}
+
+struct RowAt {
+    int yTwips;
+    int row;
+};
+
+class ResultRowAt : public testing::TestWithParam<RowAt> {};
+
+// A row's band is its field's height, from the field's top; between the rows, none. The
+// point is in pixels at 96 and at 192 DPI.
+TEST_P(ResultRowAt, FindsTheRowWhoseBandHoldsThePoint) {
+    const RowAt p = GetParam();
+    EXPECT_EQ(resultRowAt(p.yTwips / 15, 96), p.row) << p.yTwips;
+    EXPECT_EQ(resultRowAt(p.yTwips * 2 / 15, 192), p.row) << p.yTwips;
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, ResultRowAt,
+                         testing::Values(RowAt{0, -1}, RowAt{345, -1}, RowAt{360, 0}, RowAt{720, 0},
+                                         RowAt{735, -1}, RowAt{960, 1}, RowAt{1320, 1},
+                                         RowAt{1560, 2}, RowAt{1920, 2}, RowAt{1935, -1},
+                                         RowAt{2040, -1}));
+
+TEST(CopyAllText, OneLinePerFormulaWithNameValueAndUnitTabSeparated) {
+    EXPECT_EQ(
+        copyAllText({u"87.28481783477017", u"86.55616282714003", u"87.47689663904744"}, u"\r\n"),
+        u"公式一\t87.28481783477017\t℃\r\n"
+        u"公式二\t86.55616282714003\t℃\r\n"
+        u"公式三\t87.47689663904744\t℃\r\n");
+    // A result not formed stays an empty cell, so the columns still line up.
+    EXPECT_EQ(copyAllText({u"87.5", u"", u""}, u"\n"),
+              u"公式一\t87.5\t℃\n公式二\t\t℃\n公式三\t\t℃\n");
+}
+
+class FormTest : public testing::Test {
+protected:
+    bool enabled(int row, MenuCommand command) const {
+        for (const MenuItem& item : form.resultsMenu(row))
+            if (item.command == command)
+                return item.enabled;
+        ADD_FAILURE() << "no such item";
+        return false;
+    }
+
+    MemoryView view;
+    Form form{view, u"\r\n"};
+};
+
+TEST_F(FormTest, ButtonsRunTheirCommands) {
+    form.press("Command1");
+    EXPECT_EQ(view.text("Text12"), u"87.28481783477017");
+    EXPECT_EQ(view.exitRequests, 0);
+    form.press("Command3");
+    EXPECT_EQ(view.exitRequests, 1);
+    form.press("Text1"); // not a button: nothing
+    EXPECT_EQ(view.exitRequests, 1);
+}
+
+TEST_F(FormTest, EachResultShowsItsWholeValueWhenHovered) {
+    form.calculate();
+    for (const ResultRow& r : resultRows)
+        EXPECT_EQ(view.toolTips.at(std::string(r.field)), view.text(r.field));
+    EXPECT_EQ(view.toolTips.at("Text13"), u"86.55616282714003");
+}
+
+TEST_F(FormTest, TheMenuOffersWhatThereIsToCopyOrShow) {
+    const std::vector<MenuItem> items = form.resultsMenu(1);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].text, u"复制此结果");
+    EXPECT_EQ(items[1].text, u"复制全部结果");
+    EXPECT_EQ(items[2].text, u"计算过程…");
+    EXPECT_TRUE(items[2].separatorBefore);
+    for (const MenuItem& item : items) // nothing computed yet
+        EXPECT_FALSE(item.enabled);
+
+    form.calculate();
+    for (int row = 0; row < 3; ++row)
+        for (MenuCommand c : {MenuCommand::CopyResult, MenuCommand::CopyAll, MenuCommand::Sheet})
+            EXPECT_TRUE(enabled(row, c));
+
+    // Zero ash stops formula two before any sum: no result to copy, but the sheet shows
+    // where it stopped.
+    view.texts["Text2"] = u"0";
+    form.calculate();
+    EXPECT_FALSE(enabled(1, MenuCommand::CopyResult));
+    EXPECT_FALSE(enabled(1, MenuCommand::CopyAll));
+    EXPECT_TRUE(enabled(1, MenuCommand::Sheet));
+
+    // A Calculate that stopped at an entry leaves nothing to show.
+    view.texts["Text7"] = u"abc";
+    form.calculate();
+    EXPECT_EQ(view.focused, "Text7");
+    EXPECT_FALSE(enabled(0, MenuCommand::Sheet));
+    EXPECT_FALSE(form.sheetSource());
+}
+
+TEST_F(FormTest, CopiesPutTheFieldsTextOnTheClipboard) {
+    form.calculate();
+    form.choose(MenuCommand::CopyResult, 2);
+    EXPECT_EQ(view.clipboard, u"87.47689663904744");
+    form.choose(MenuCommand::CopyAll, 0);
+    EXPECT_EQ(view.clipboard, u"公式一\t87.28481783477017\t℃\r\n"
+                              u"公式二\t86.55616282714003\t℃\r\n"
+                              u"公式三\t87.47689663904744\t℃\r\n");
+}
+
+// 计算过程 shows the Calculate that produced the results on screen: editing an entry
+// afterwards changes nothing in it.
+TEST_F(FormTest, TheSheetShowsTheLastCalculateNotTheEntriesSinceEdited) {
+    form.calculate();
+    view.texts["Text7"] = u"2";
+    form.choose(MenuCommand::Sheet, 0);
+    ASSERT_EQ(view.tables.size(), 1u);
+    const Table& t = view.tables.front();
+    EXPECT_EQ(t.name, "Sheet");
+    EXPECT_EQ(t.title, u"计算过程");
+    EXPECT_EQ(t.columns,
+              (std::vector<std::u16string>{u"名称", u"符号", u"数值", u"单位", u"算式"}));
+    EXPECT_EQ(t.wrapColumn, 4);
+    ASSERT_EQ(t.rows.size(), 31u);
+    const auto sulfur = std::find_if(t.rows.begin(), t.rows.end(),
+                                     [](const TableRow& r) { return r.cells[1] == u"St,ar"; });
+    ASSERT_NE(sulfur, t.rows.end());
+    EXPECT_EQ(sulfur->cells[2], u"0.33");
+    EXPECT_TRUE(
+        std::none_of(t.rows.begin(), t.rows.end(), [](const TableRow& r) { return r.marked; }));
+}
+
+TEST_F(FormTest, TheSheetMarksTheStepACalculateStoppedAt) {
+    view.texts["Text2"] = u"0";
+    form.calculate();
+    form.choose(MenuCommand::Sheet, 0);
+    ASSERT_EQ(view.tables.size(), 1u);
+    const std::vector<TableRow>& rows = view.tables.front().rows;
+    ASSERT_EQ(std::count_if(rows.begin(), rows.end(), [](const TableRow& r) { return r.marked; }),
+              1);
+    const auto marked =
+        std::find_if(rows.begin(), rows.end(), [](const TableRow& r) { return r.marked; });
+    EXPECT_EQ(marked->cells[1], u"Δt2");
+    EXPECT_EQ(marked->cells[2], u"除以零");
+}
+
+TEST_F(FormTest, TheSheetCopiesAsAHeaderThenOneTabSeparatedLinePerRow) {
+    form.calculate();
+    form.choose(MenuCommand::Sheet, 0);
+    const std::u16string& text = view.tables.front().copyText;
+    EXPECT_EQ(text.substr(0, text.find(u"\r\n")), u"名称\t符号\t数值\t单位\t算式");
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 1 + 31);
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\t'), 4 * (1 + 31));
+    EXPECT_NE(text.find(u"\r\n水蒸气露点\tts\t41.449460785595555\t℃\t"), std::u16string::npos);
+    EXPECT_EQ(text.substr(text.size() - 2), u"\r\n");
+}
+
+} // namespace
