@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScreen>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -641,6 +642,30 @@ private slots:
                                "((x × 8.4064 - 1.2102) - (x × 0.4794) × x) + "
                                "((x × 0.01042) × x) × x"));
         QCOMPARE(lines.last(), QString());
+    }
+
+    // The dialog stays within the screen's free area at any scaling, and the long
+    // expressions wrap within their column instead of running off the side.
+    void sheetFitsTheScreenAndWrapsLongExpressions() {
+        calculate();
+        expectMenu("计算过程…");
+        expect([](QWidget* w) {
+            const QRect free = w->screen()->availableGeometry();
+            QVERIFY(w->width() <= free.width());
+            QVERIFY(w->height() <= free.height());
+            auto* table = w->findChild<QTableWidget*>("Sheet");
+            QVERIFY(table->wordWrap());
+            int rowOfX = -1;
+            for (int r = 0; r < table->rowCount(); ++r)
+                if (table->item(r, 1)->text() == "x")
+                    rowOfX = r;
+            QVERIFY(rowOfX >= 0);
+            // An entry's row holds one line; the expression of x takes several.
+            QVERIFY(table->rowHeight(rowOfX) >= 2 * table->rowHeight(0));
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        rightClickResult(0);
+        QTRY_VERIFY(expected.empty());
     }
 
     // After Aar = 0 the quantities before formula two's increment stand, that row says
