@@ -71,11 +71,14 @@ bool isBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\u3000';
 }
 
-std::u16string conversionMessage(const CalcFailure& f, const NumberFormat& format) {
+} // namespace
+
+std::u16string conversionMessage(const CalcFailure& f, std::u16string_view caption,
+                                 const NumberFormat& format) {
     std::u16string m = u"输入错误（";
     m += failureKindName(f.kind);
     m += u"）：\n“";
-    m += caption(*entryAt(f.entry));
+    m += caption;
     m += u"”";
     if (f.text.empty()) {
         m += u"没有填写数值。";
@@ -108,8 +111,6 @@ std::u16string conversionMessage(const CalcFailure& f, const NumberFormat& forma
     return m;
 }
 
-} // namespace
-
 std::u16string_view failureKindName(FailureKind kind) {
     switch (kind) {
     case FailureKind::Conversion:
@@ -124,26 +125,36 @@ std::u16string_view failureKindName(FailureKind kind) {
     return {};
 }
 
+std::optional<CalcFailure> readNumber(std::u16string text, const NumberFormat& format,
+                                      double& value) {
+    // Where '.' groups digits, "23.570" may mean 23570: neither reading is safe.
+    const bool grouped = format.group == u'.' && readsAsGroupedDigits(text);
+    const std::optional<double> read = grouped ? std::nullopt : parseNumber(text, format.decimal);
+    if (!read) {
+        const bool tooLarge = !grouped && beyondDoubleRange(text, format.decimal);
+        return CalcFailure{FailureKind::Conversion, std::nullopt, {},
+                           std::move(text),         grouped,      tooLarge};
+    }
+    value = *read;
+    return std::nullopt;
+}
+
 std::optional<CalcFailure> readEntries(const CalcWindow& w, const NumberFormat& format,
                                        DewPointInputs& in) {
     for (const Entry& e : readingTable) {
-        std::u16string text = w.entryText(e.control);
-        // Where '.' groups digits, "23.570" may mean 23570: neither reading is safe.
-        const bool grouped = format.group == u'.' && readsAsGroupedDigits(text);
-        const std::optional<double> value =
-            grouped ? std::nullopt : parseNumber(text, format.decimal);
-        if (!value) {
-            const bool tooLarge = !grouped && beyondDoubleRange(text, format.decimal);
-            return CalcFailure{FailureKind::Conversion, std::nullopt, std::string(e.control),
-                               std::move(text),         grouped,      tooLarge};
+        if (std::optional<CalcFailure> bad =
+                readNumber(w.entryText(e.control), format, in.*e.field)) {
+            bad->entry = e.control;
+            return bad;
         }
-        in.*e.field = *value;
     }
     return std::nullopt;
 }
 
 std::u16string failureMessage(const CalcFailure& f, const NumberFormat& format) {
-    return f.kind == FailureKind::Conversion ? conversionMessage(f, format) : arithmeticMessage(f);
+    return f.kind == FailureKind::Conversion
+               ? conversionMessage(f, caption(*entryAt(f.entry)), format)
+               : arithmeticMessage(f);
 }
 
 void showResults(CalcWindow& w, const DewPointResults& r, const NumberFormat& format) {

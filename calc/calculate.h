@@ -37,6 +37,11 @@ struct Calculation {
     DewPointResults results;
 };
 
+// Reads one entry's text as a number, in the user's format, into `value`; the failure
+// (with no entry named yet) when the text is not a number.
+std::optional<CalcFailure> readNumber(std::u16string text, const NumberFormat& format,
+                                      double& value);
+
 // Reads each entry once, in reading order, into `in`. Returns the failure of the
 // first entry whose text is not a number; entries after it are not read.
 std::optional<CalcFailure> readEntries(const CalcWindow& w, const NumberFormat& format,
@@ -48,6 +53,10 @@ void showResults(CalcWindow& w, const DewPointResults& r, const NumberFormat& fo
 
 // The failure's kind as messages name it: 数字转换, 无效运算, 除以零, 溢出.
 std::u16string_view failureKindName(FailureKind kind);
+
+// The message for a text that is not a number, naming the entry by `caption`.
+std::u16string conversionMessage(const CalcFailure& f, std::u16string_view caption,
+                                 const NumberFormat& format);
 
 // The message shown for a failure, in the window's language: its kind, and for an
 // arithmetic failure the quantity that could not be formed and the entries it comes from.

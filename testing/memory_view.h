@@ -35,7 +35,17 @@ public:
     void focus(std::string_view control) override { focused = control; }
     NumberFormat numberFormat() const override { return format; }
     void setClipboardText(std::u16string_view text) override { clipboard = text; }
-    void showTable(const Table& table) override { tables.push_back(table); }
+    // Records what the dialog would show, then what `again` gives for each of `typed`.
+    void showTable(const TableUpdate& first, const Recalculate& again) override {
+        tables.push_back(first.table);
+        tableMessages.push_back(first.message);
+        for (const std::vector<std::u16string>& texts : typed) {
+            const TableUpdate next = again(texts);
+            tables.push_back(next.table);
+            tableMessages.push_back(next.message);
+            badEntries.push_back(next.badEntry);
+        }
+    }
     void requestExit() override { ++exitRequests; }
 
     std::map<std::string, std::u16string, std::less<>> texts;
@@ -45,6 +55,9 @@ public:
     NumberFormat format{u'.', u','};
     std::u16string clipboard;
     std::vector<Table> tables;
+    std::vector<std::vector<std::u16string>> typed; // into a dialog's entries, in turn
+    std::vector<std::u16string> tableMessages;      // each table's message ("" when none)
+    std::vector<int> badEntries;
     int exitRequests = 0;
 };
 

@@ -12,7 +12,7 @@
 #include "calc/numtext.h"
 #include "calc/quantities.h"
 #include "testing/defaults.h"
-#include "tools/if97.h"
+#include "calc/if97.h"
 
 #include <cmath>
 #include <cstdio>

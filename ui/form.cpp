@@ -31,6 +31,27 @@ Table sheetTable(const SheetSource& source, std::u16string_view lineEnd) {
     return t;
 }
 
+Table acidTable(const SheetSource& source, const AcidConditions& conditions,
+                const std::array<std::u16string, 4>& texts, std::u16string_view lineEnd) {
+    const AcidComparison c = compareAcidDewPoints(source, conditions);
+    Table t;
+    t.name = "Acid";
+    t.title = u"酸露点对比";
+    t.columns = {u"方法", u"露点（℃）", u"依据", u"来源"};
+    t.wrapColumn = 2;
+    for (const AcidRow& r : c.rows)
+        t.rows.push_back({{r.method,
+                           r.celsius ? formatNumber(*r.celsius, source.format.decimal)
+                                     : std::u16string(notFormed),
+                           r.basis, r.source}});
+    t.copyText = tableText(t.columns, t.rows, lineEnd);
+    for (std::size_t k = 0; k < acidEntries.size(); ++k)
+        t.entries.push_back(
+            {std::u16string(acidEntries[k].name), std::u16string(acidEntries[k].unit), texts[k]});
+    t.note = acidGasText(c, conditions, source.format);
+    return t;
+}
+
 std::u16string copyAllText(const std::array<std::u16string, 3>& results,
                            std::u16string_view lineEnd) {
     std::u16string text;
@@ -47,7 +68,10 @@ std::u16string copyAllText(const std::array<std::u16string, 3>& results,
 
 Form::Form(FormView& view, std::u16string_view lineEnd)
     : view_(view)
-    , lineEnd_(lineEnd) {}
+    , lineEnd_(lineEnd) {
+    for (std::size_t k = 0; k < acidEntries.size(); ++k)
+        acidTexts_[k] = acidEntries[k].defaultText;
+}
 
 void Form::press(std::string_view button) {
     if (button == "Command1")
@@ -69,6 +93,7 @@ std::vector<MenuItem> Form::resultsMenu(int row) const {
         {MenuCommand::CopyResult, copyOneItem, !view_.text(resultRows[row].field).empty()},
         {MenuCommand::CopyAll, copyAllItem, anyResult},
         {MenuCommand::Sheet, sheetItem, sheet_.has_value(), true},
+        {MenuCommand::Acid, acidItem, sheet_.has_value()},
     };
 }
 
@@ -86,9 +111,30 @@ void Form::choose(MenuCommand command, int row) {
     }
     case MenuCommand::Sheet:
         if (sheet_)
-            view_.showTable(sheetTable(*sheet_, lineEnd_));
+            view_.showTable({sheetTable(*sheet_, lineEnd_), -1, {}}, {});
+        break;
+    case MenuCommand::Acid:
+        if (sheet_)
+            view_.showTable(acidUpdate(), [this](const std::vector<std::u16string>& texts) {
+                for (std::size_t k = 0; k < acidTexts_.size() && k < texts.size(); ++k)
+                    acidTexts_[k] = texts[k];
+                return acidUpdate();
+            });
         break;
     }
+}
+
+TableUpdate Form::acidUpdate() {
+    TableUpdate u;
+    if (!sheet_)
+        return u;
+    AcidReading reading = readAcidEntries(acidTexts_, view_.numberFormat());
+    if (reading.conditions)
+        acidConditions_ = *reading.conditions;
+    u.table = acidTable(*sheet_, acidConditions_, acidTexts_, lineEnd_);
+    u.badEntry = reading.badEntry;
+    u.message = std::move(reading.message);
+    return u;
 }
 
 std::u16string Form::entryText(std::string_view control) const {

@@ -10,11 +10,13 @@
 // events and the clipboard call; it passes each button's click and each menu choice here.
 // Standard library only.
 
+#include "calc/acid.h"
 #include "calc/calculate.h"
 #include "calc/sheet.h"
 #include "ui/controls.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,10 +103,16 @@ constexpr int resultRowAt(int yPixels, int dpi) {
     return -1;
 }
 
-// A table a dialog shows: its title, columns and rows, and what "复制" copies.
+// A table a dialog shows: its title, columns and rows, and what "复制" copies; above it,
+// the dialog's own entries, if it has any, and a note.
 struct TableRow {
     std::vector<std::u16string> cells;
     bool marked = false; // the row a calculation stopped at: drawn in markedRowColour, bold
+};
+
+struct TableEntry {
+    std::u16string label, unit;
+    std::u16string text; // as the user last typed it
 };
 
 struct Table {
@@ -115,8 +123,21 @@ struct Table {
     // A column of long text (an expression): it wraps where the toolkit can wrap cells,
     // and is shown whole beside the table where it cannot.
     int wrapColumn = -1;
-    std::u16string copyText; // the header line and one line per row, as spreadsheet cells
+    std::u16string copyText;         // the header line and one line per row, as spreadsheet cells
+    std::vector<TableEntry> entries; // with "计算" beside them to recompute the table
+    std::u16string note;             // what the table assumes, above it
 };
+
+// A table as its dialog's entries make it: the message for the first entry at fault
+// (focus goes there; the table stays as the last good entries made it), if any.
+struct TableUpdate {
+    Table table;
+    int badEntry = -1;
+    std::u16string message;
+};
+
+// What the dialog's "计算" asks of the model: the table for the entries' texts.
+using Recalculate = std::function<TableUpdate(const std::vector<std::u16string>& texts)>;
 
 inline constexpr unsigned markedRowColour = 0xB00000; // 0xRRGGBB, dark red
 inline constexpr std::u16string_view copyButtonText = u"复制";
@@ -130,8 +151,12 @@ std::u16string tableText(const std::vector<std::u16string>& columns,
 // 计算过程 of a Calculate, as its dialog shows it.
 Table sheetTable(const SheetSource& source, std::u16string_view lineEnd);
 
+// 酸露点对比 of a Calculate under `conditions`, with the entries as typed.
+Table acidTable(const SheetSource& source, const AcidConditions& conditions,
+                const std::array<std::u16string, 4>& texts, std::u16string_view lineEnd);
+
 // The results' right-click menu.
-enum class MenuCommand { CopyResult, CopyAll, Sheet };
+enum class MenuCommand { CopyResult, CopyAll, Sheet, Acid };
 
 struct MenuItem {
     MenuCommand command;
@@ -143,6 +168,7 @@ struct MenuItem {
 inline constexpr std::u16string_view copyOneItem = u"复制此结果";
 inline constexpr std::u16string_view copyAllItem = u"复制全部结果";
 inline constexpr std::u16string_view sheetItem = u"计算过程…";
+inline constexpr std::u16string_view acidItem = u"酸露点对比…";
 
 // "复制全部结果": one line per formula, its name, the result as the field holds it and the
 // unit, tab-separated, so that it pastes into a spreadsheet as cells.
@@ -163,8 +189,10 @@ public:
     // The user's number format, from the toolkit's locale.
     virtual NumberFormat numberFormat() const = 0;
     virtual void setClipboardText(std::u16string_view text) = 0;
-    // Modal: returns once the dialog is closed.
-    virtual void showTable(const Table& table) = 0;
+    // Modal: returns once the dialog is closed. A dialog with entries shows `first`'s
+    // message, if any, once it is open, and asks `again` for the table when "计算" is
+    // pressed; a dialog without entries has no `again`.
+    virtual void showTable(const TableUpdate& first, const Recalculate& again) = 0;
     // "退出" and the close box: program start decides what ending means.
     virtual void requestExit() = 0;
 
@@ -190,6 +218,9 @@ public:
     // What the last Calculate computed with, while it computed anything.
     const std::optional<SheetSource>& sheetSource() const { return sheet_; }
 
+    // 酸露点对比 as its entries' texts make it.
+    TableUpdate acidUpdate();
+
 private:
     // What the Calculate command reads and writes, passed on to the view.
     std::u16string entryText(std::string_view control) const override;
@@ -200,4 +231,8 @@ private:
     FormView& view_;
     std::u16string lineEnd_;
     std::optional<SheetSource> sheet_;
+    // 酸露点对比's entries as the user last typed them, and the last that read well:
+    // kept while the program runs, never saved.
+    std::array<std::u16string, 4> acidTexts_;
+    AcidConditions acidConditions_;
 };

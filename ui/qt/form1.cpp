@@ -1,6 +1,7 @@
 #include "ui/qt/form1.h"
 
 #include "ui/controls.h"
+#include "ui/qt/message_box.h"
 #include "ui/qt/table_dialog.h"
 #include "ui/qt/text.h"
 
@@ -190,9 +191,7 @@ void Form1::setToolTip(std::string_view control, std::u16string_view text) {
 }
 
 void Form1::showError(std::u16string_view message) {
-    QMessageBox box(QMessageBox::Critical, qs(windowCaption), qs(message), QMessageBox::Ok, this);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定")); // Chinese in every locale
-    box.exec();
+    showErrorBox(this, message);
 }
 
 void Form1::focus(std::string_view control) {
@@ -213,8 +212,8 @@ void Form1::setClipboardText(std::u16string_view text) {
     QGuiApplication::clipboard()->setText(qs(text));
 }
 
-void Form1::showTable(const Table& table) {
-    showTableDialog(this, table, tableFont_);
+void Form1::showTable(const TableUpdate& first, const Recalculate& again) {
+    showTableDialog(this, first, again, tableFont_);
 }
 
 void Form1::requestExit() {

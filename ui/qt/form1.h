@@ -44,7 +44,7 @@ private:
     void focus(std::string_view control) override;
     NumberFormat numberFormat() const override;
     void setClipboardText(std::u16string_view text) override;
-    void showTable(const Table& table) override;
+    void showTable(const TableUpdate& first, const Recalculate& again) override;
     void requestExit() override;
 
     QLineEdit* field(std::string_view control) const;

@@ -117,17 +117,20 @@ TEST_F(FormTest, EachResultShowsItsWholeValueWhenHovered) {
 
 TEST_F(FormTest, TheMenuOffersWhatThereIsToCopyOrShow) {
     const std::vector<MenuItem> items = form.resultsMenu(1);
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].text, u"复制此结果");
     EXPECT_EQ(items[1].text, u"复制全部结果");
     EXPECT_EQ(items[2].text, u"计算过程…");
     EXPECT_TRUE(items[2].separatorBefore);
+    EXPECT_EQ(items[3].text, u"酸露点对比…");
+    EXPECT_FALSE(items[3].separatorBefore);
     for (const MenuItem& item : items) // nothing computed yet
         EXPECT_FALSE(item.enabled);
 
     form.calculate();
     for (int row = 0; row < 3; ++row)
-        for (MenuCommand c : {MenuCommand::CopyResult, MenuCommand::CopyAll, MenuCommand::Sheet})
+        for (MenuCommand c :
+             {MenuCommand::CopyResult, MenuCommand::CopyAll, MenuCommand::Sheet, MenuCommand::Acid})
             EXPECT_TRUE(enabled(row, c));
 
     // Zero ash stops formula two before any sum: no result to copy, but the sheet shows
@@ -137,12 +140,14 @@ TEST_F(FormTest, TheMenuOffersWhatThereIsToCopyOrShow) {
     EXPECT_FALSE(enabled(1, MenuCommand::CopyResult));
     EXPECT_FALSE(enabled(1, MenuCommand::CopyAll));
     EXPECT_TRUE(enabled(1, MenuCommand::Sheet));
+    EXPECT_TRUE(enabled(1, MenuCommand::Acid));
 
     // A Calculate that stopped at an entry leaves nothing to show.
     view.texts["Text7"] = u"abc";
     form.calculate();
     EXPECT_EQ(view.focused, "Text7");
     EXPECT_FALSE(enabled(0, MenuCommand::Sheet));
+    EXPECT_FALSE(enabled(0, MenuCommand::Acid));
     EXPECT_FALSE(form.sheetSource());
 }
 
@@ -201,6 +206,60 @@ TEST_F(FormTest, TheSheetCopiesAsAHeaderThenOneTabSeparatedLinePerRow) {
     EXPECT_EQ(std::count(text.begin(), text.end(), u'\t'), 4 * (1 + 31));
     EXPECT_NE(text.find(u"\r\n水蒸气露点\tts\t41.449460785595555\t℃\t"), std::u16string::npos);
     EXPECT_EQ(text.substr(text.size() - 2), u"\r\n");
+}
+
+// 酸露点对比 of the defaults at 1 % furnace conversion: the window's results as on screen,
+// the correlations, what the table copies.
+TEST_F(FormTest, TheAcidComparisonShowsEveryMethodAndCopiesAsCells) {
+    form.calculate();
+    form.choose(MenuCommand::Acid, 0);
+    ASSERT_EQ(view.tables.size(), 1u);
+    const Table& t = view.tables.front();
+    EXPECT_EQ(t.name, "Acid");
+    EXPECT_EQ(t.title, u"酸露点对比");
+    EXPECT_EQ(t.columns, (std::vector<std::u16string>{u"方法", u"露点（℃）", u"依据", u"来源"}));
+    ASSERT_EQ(t.entries.size(), 4u);
+    EXPECT_EQ(t.entries[0].label, u"炉内 SO2→SO3 转化率");
+    EXPECT_EQ(t.entries[0].text, u"1");
+    EXPECT_EQ(t.entries[2].text, u"");
+    EXPECT_EQ(t.entries[3].text, u"101.325");
+    ASSERT_EQ(t.rows.size(), 11u);
+    EXPECT_EQ(t.rows[0].cells[1], view.text("Text12"));
+    EXPECT_EQ(t.rows[1].cells[1], view.text("Text13"));
+    EXPECT_EQ(t.rows[2].cells[1], view.text("Text14"));
+    EXPECT_NE(t.note.find(u"64/80"), std::u16string::npos);
+    EXPECT_NE(t.note.find(u"由 SO2 按转化率估算"), std::u16string::npos);
+    EXPECT_TRUE(view.tableMessages.front().empty());
+
+    EXPECT_EQ(t.copyText.substr(0, t.copyText.find(u"\r\n")), u"方法\t露点（℃）\t依据\t来源");
+    EXPECT_EQ(std::count(t.copyText.begin(), t.copyText.end(), u'\n'), 1 + 11);
+    EXPECT_EQ(std::count(t.copyText.begin(), t.copyText.end(), u'\t'), 3 * (1 + 11));
+}
+
+// "计算" in the dialog: a measured SO3 changes the correlations; a mistyped entry is named,
+// keeps what was typed, and leaves the table as the last good entries made it. The texts
+// stay while the program runs.
+TEST_F(FormTest, TheAcidEntriesRecomputeAndKeepWhatWasTyped) {
+    form.calculate();
+    view.typed = {{u"1", u"0", u"5", u"101.325"}, {u"1", u"0", u"5x", u"101.325"}};
+    form.choose(MenuCommand::Acid, 0);
+    ASSERT_EQ(view.tables.size(), 3u);
+    const auto okkes = [](const Table& t) {
+        return t.rows.back().cells[1];
+    };
+    EXPECT_NE(okkes(view.tables[1]), okkes(view.tables[0]));
+    EXPECT_NE(view.tables[1].note.find(u"SO3 5 ppm（实测）"), std::u16string::npos);
+    EXPECT_EQ(view.badEntries, (std::vector<int>{-1, 2}));
+    EXPECT_NE(view.tableMessages[2].find(u"“实测 SO3 浓度（ppm）”中的“5x”不是数字"),
+              std::u16string::npos);
+    EXPECT_EQ(okkes(view.tables[2]), okkes(view.tables[1]));
+    EXPECT_EQ(view.tables[2].entries[2].text, u"5x");
+
+    // Opened again, the dialog holds the texts as typed and says again what is wrong.
+    view.typed.clear();
+    form.choose(MenuCommand::Acid, 0);
+    EXPECT_EQ(view.tables.back().entries[2].text, u"5x");
+    EXPECT_FALSE(view.tableMessages.back().empty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/controls.h"
 #include "ui/win32/clipboard.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/message_box.h"
 #include "ui/win32/table_dialog.h"
 #include "ui/win32/text.h"
 
@@ -29,28 +30,6 @@ constexpr UINT_PTR resultSubclass = 1, frameSubclass = 2;
 
 // Above this DPI the 2x drawings are drawn, or the 1x ones at twice their size.
 constexpr int doubleSizeAboveDpi = 144;
-
-// The message box's only button in Chinese whatever the system's language: renamed as the
-// box becomes active, while the hook lives (only around the MessageBoxW call).
-LRESULT CALLBACK nameButtonsInChinese(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE) {
-        const HWND box = reinterpret_cast<HWND>(wParam);
-        wchar_t name[16] = {};
-        GetClassNameW(box, name, 16);
-        if (std::wstring_view(name) == L"#32770")
-            EnumChildWindows(
-                box,
-                [](HWND child, LPARAM) -> BOOL {
-                    wchar_t kind[16] = {};
-                    GetClassNameW(child, kind, 16);
-                    if (CompareStringOrdinal(kind, -1, L"Button", -1, TRUE) == CSTR_EQUAL)
-                        SetWindowTextW(child, L"确定");
-                    return TRUE;
-                },
-                0);
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
 
 HFONT fontOf(const ControlRow& row, HFONT song12, HFONT song1425, HFONT gui) {
     switch (row.font) {
@@ -575,11 +554,7 @@ void Form1::setToolTip(std::string_view name, std::u16string_view text) {
 }
 
 void Form1::showError(std::u16string_view message) {
-    const HHOOK hook =
-        SetWindowsHookExW(WH_CBT, &nameButtonsInChinese, nullptr, GetCurrentThreadId());
-    MessageBoxW(window_, wide(message).c_str(), wide(windowCaption).c_str(), MB_OK | MB_ICONERROR);
-    if (hook)
-        UnhookWindowsHookEx(hook);
+    showErrorBox(window_, message);
 }
 
 void Form1::focus(std::string_view name) {
@@ -605,8 +580,8 @@ void Form1::setClipboardText(std::u16string_view text) {
     copyToClipboard(window_, text);
 }
 
-void Form1::showTable(const Table& table) {
-    showTableDialog(window_, table);
+void Form1::showTable(const TableUpdate& first, const Recalculate& again) {
+    showTableDialog(window_, first, again);
 }
 
 void Form1::requestExit() {

@@ -1,9 +1,11 @@
 #pragma once
 
-// A table of the form model (ui/form.h) in a modal dialog over its owner: a list view
-// with one row per table row, the long column's text of the selected row shown whole
-// below it (a list view cannot wrap a cell), "复制" (the model's copy text) and "关闭"
-// (Esc too). It only shows what the model gives it.
+// A table of the form model (ui/form.h) in a modal dialog over its owner: 计算过程 and
+// 酸露点对比. Above the table, the dialog's own entries (if any) with "计算", which asks
+// the model for the table those texts make, and the table's note; the list view with one
+// row per table row, and the long column's text of the selected row whole below it (a
+// list view cannot wrap a cell); "复制" (the model's copy text) and "关闭" (Esc too). It
+// only shows what the model gives it.
 
 #include "ui/form.h"
 
@@ -13,7 +15,10 @@
 inline constexpr int tableListId = 100;
 inline constexpr int tableCopyId = 101;
 inline constexpr int tableDetailId = 102;
+inline constexpr int tableNoteId = 103;
+inline constexpr int tableRecalculateId = 104;
+inline constexpr int tableEntryId = 110; // + the entry's place
 inline constexpr int tableCloseId = IDCANCEL;
 
 // Returns once the dialog is closed.
-void showTableDialog(HWND owner, const Table& table);
+void showTableDialog(HWND owner, const TableUpdate& first, const Recalculate& again);

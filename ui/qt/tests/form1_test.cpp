@@ -148,6 +148,44 @@ private:
             qWarning("the 计算过程 dialog never appeared");
         return rows;
     }
+    // 酸露点对比, opened through the results' menu; `act` works in the dialog before its
+    // table is read as rows of cells; then Esc closes it.
+    QList<QStringList> readAcid(const std::function<void(QWidget*)>& act = {}) {
+        QList<QStringList> rows;
+        expectMenu("酸露点对比…");
+        expect([&rows, act](QWidget* w) {
+            QCOMPARE(w->objectName(), QString("AcidDialog"));
+            QCOMPARE(w->windowTitle(), QString("酸露点对比"));
+            if (act)
+                act(w);
+            auto* table = w->findChild<QTableWidget*>("Acid");
+            for (int c = 0; c < table->columnCount(); ++c)
+                QCOMPARE(table->horizontalHeaderItem(c)->text(),
+                         QStringList({"方法", "露点（℃）", "依据", "来源"})[c]);
+            for (int r = 0; r < table->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < table->columnCount(); ++c)
+                    cells << table->item(r, c)->text();
+                rows << cells;
+            }
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        rightClickResult(0);
+        if (!QTest::qWaitFor([this] { return expected.empty(); }))
+            qWarning("the 酸露点对比 dialog never appeared");
+        return rows;
+    }
+    static QString dewPoint(const QList<QStringList>& rows, const QString& method) {
+        for (const QStringList& r : rows)
+            if (r[0] == method)
+                return r[1];
+        return "(no row " + method + ")";
+    }
+    // Types `text` into the dialog's entry `k` and presses its "计算".
+    static void recalculate(QWidget* dialog, int k, const QString& text) {
+        dialog->findChild<QLineEdit*>(QString("Entry%1").arg(k))->setText(text);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Recalculate"), Qt::LeftButton);
+    }
     static QString cell(const QList<QStringList>& rows, const QString& symbol, int column = 2) {
         for (const QStringList& r : rows)
             if (r[1] == symbol)
@@ -573,8 +611,10 @@ private slots:
         expectMenu("复制此结果", &enabled);
         rightClickResult(1);
         QTRY_VERIFY(expected.empty());
-        QCOMPARE(enabled, (QMap<QString, bool>{
-                              {"复制此结果", true}, {"复制全部结果", true}, {"计算过程…", true}}));
+        QCOMPARE(enabled, (QMap<QString, bool>{{"复制此结果", true},
+                                               {"复制全部结果", true},
+                                               {"计算过程…", true},
+                                               {"酸露点对比…", true}}));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("86.55616282714003"));
 
         // The row's caption and picture lead to the same row's result.
@@ -602,9 +642,10 @@ private slots:
         expectMenu("复制此结果", &enabled);
         rightClickResult(2);
         QTRY_VERIFY(expected.empty());
-        QCOMPARE(enabled,
-                 (QMap<QString, bool>{
-                     {"复制此结果", false}, {"复制全部结果", false}, {"计算过程…", false}}));
+        QCOMPARE(enabled, (QMap<QString, bool>{{"复制此结果", false},
+                                               {"复制全部结果", false},
+                                               {"计算过程…", false},
+                                               {"酸露点对比…", false}}));
         // Between the rows and on the other frames: no menu (a stray would be reported).
         rightClick(child("Frame3"), {200, 55});
         rightClick(child("Frame2"), {200, 120});
@@ -703,6 +744,85 @@ private slots:
         rightClickResult(0);
         QTRY_VERIFY(expected.empty());
         QCOMPARE(enabled.value("计算过程…"), false);
+    }
+
+    // 酸露点对比 of the defaults at 1 % furnace conversion, 0 % SCR: the window's results as
+    // on screen beside the correlations; "复制" copies the table as cells.
+    void acidComparisonOfTheDefaults() {
+        calculate();
+        QString copied;
+        const QList<QStringList> rows = readAcid([&copied](QWidget* w) {
+            QCOMPARE(w->findChild<QLineEdit*>("Entry0")->text(), QString("1"));
+            QCOMPARE(w->findChild<QLineEdit*>("Entry1")->text(), QString("0"));
+            QCOMPARE(w->findChild<QLineEdit*>("Entry2")->text(), QString(""));
+            QCOMPARE(w->findChild<QLineEdit*>("Entry3")->text(), QString("101.325"));
+            QVERIFY(w->findChild<QLabel*>("Note")->text().contains("SO3 2.54588"));
+            QTest::mouseClick(w->findChild<QPushButton*>("Copy"), Qt::LeftButton);
+            copied = QGuiApplication::clipboard()->text();
+        });
+        QCOMPARE(rows.size(), 11);
+        QCOMPARE(dewPoint(rows, "公式一（主窗口）"), QString("87.28481783477017"));
+        QCOMPARE(dewPoint(rows, "公式二（主窗口）"), QString("86.55616282714003"));
+        QCOMPARE(dewPoint(rows, "公式三（主窗口）"), QString("87.47689663904744"));
+        QCOMPARE(dewPoint(rows, "Verhoff–Banchero").left(6), QString("122.13"));
+        QCOMPARE(dewPoint(rows, "ZareNezhad").left(6), QString("120.73"));
+        QCOMPARE(dewPoint(rows, "Okkes").left(6), QString("120.05"));
+        QCOMPARE(dewPoint(rows, "水蒸气露点（IAPWS-IF97）").left(5), QString("42.42"));
+        const QStringList lines = copied.split('\n');
+        QCOMPARE(lines.size(), 1 + 11 + 1);
+        QCOMPARE(lines[0], QString("方法\t露点（℃）\t依据\t来源"));
+        QVERIFY(lines[1].startsWith("公式一（主窗口）\t87.28481783477017\t"));
+    }
+
+    // A measured SO3 replaces the estimate; the entries keep what was typed while the
+    // program runs, and a mistyped one is named and gets the cursor.
+    void acidEntriesRecomputeAndKeepWhatWasTyped() {
+        calculate();
+        const QString estimated = dewPoint(readAcid(), "Okkes");
+        QString note;
+        const QList<QStringList> measured = readAcid([&note](QWidget* w) {
+            recalculate(w, 2, "5");
+            note = w->findChild<QLabel*>("Note")->text();
+        });
+        QVERIFY(note.contains("SO3 5 ppm（实测）"));
+        QVERIFY(dewPoint(measured, "Okkes") != estimated);
+        QCOMPARE(dewPoint(measured, "Okkes").left(6), QString("125.30")); // 8.28 % H2O, 5 ppm
+
+        QString message;
+        QString focused;
+        readAcid([this, &message, &focused](QWidget* w) {
+            QCOMPARE(w->findChild<QLineEdit*>("Entry2")->text(), QString("5")); // kept
+            expectMessage(&message);
+            recalculate(w, 0, "abc");
+            // The dialog's focus, whether or not it is active again yet.
+            focused = w->focusWidget() ? w->focusWidget()->objectName() : QString();
+        });
+        QCOMPARE(message,
+                 QString("输入错误（数字转换）：\n“炉内 SO2→SO3 转化率（%）”中的“abc”不是数字。\n"
+                         "请改正后再按“计算”。"));
+        QCOMPARE(focused, QString("Entry0"));
+        QCOMPARE(entries()[6], QString("0.33")); // the window's entries untouched
+    }
+
+    // Without sulfur there is no SO3: the correlations say why and show "—"; after a
+    // failed Calculate the rows that need what was not formed show "—".
+    void acidComparisonWithoutSulfurAndAfterAFailure() {
+        child<QLineEdit>("Text7")->setText("0");
+        calculate();
+        const QList<QStringList> noSulfur = readAcid();
+        for (const char* method : {"Verhoff–Banchero", "ZareNezhad", "Okkes"})
+            QCOMPARE(dewPoint(noSulfur, method), QString("—"));
+        QVERIFY(dewPoint(noSulfur, "水蒸气露点（IAPWS-IF97）") != "—");
+
+        child<QLineEdit>("Text7")->setText("0.33");
+        child<QLineEdit>("Text2")->setText("0");
+        QString message;
+        expectMessage(&message);
+        calculate();
+        const QList<QStringList> failed = readAcid();
+        for (const char* method : {"公式一（主窗口）", "公式二（主窗口）", "公式三（主窗口）"})
+            QCOMPARE(dewPoint(failed, method), QString("—"));
+        QCOMPARE(dewPoint(failed, "Verhoff–Banchero").left(6), QString("122.13"));
     }
 
     void entriesTakeTextOfAnyLength() {

@@ -523,8 +523,10 @@ TEST_F(WindowTest, RightClickOnAResultRowCopies) {
     std::map<std::wstring, bool> enabled;
     guard.expectMenu(form->handle(), L"复制此结果", &enabled);
     rightClickResult(1);
-    EXPECT_EQ(enabled, (std::map<std::wstring, bool>{
-                           {L"复制此结果", true}, {L"复制全部结果", true}, {L"计算过程…", true}}));
+    EXPECT_EQ(enabled, (std::map<std::wstring, bool>{{L"复制此结果", true},
+                                                     {L"复制全部结果", true},
+                                                     {L"计算过程…", true},
+                                                     {L"酸露点对比…", true}}));
     EXPECT_EQ(clipboardText(), L"86.55616282714003");
 
     // The row's caption and picture lead to the same row's result.
@@ -546,9 +548,10 @@ TEST_F(WindowTest, NothingToCopyBeforeACalculateAndNoMenuOutsideTheResults) {
     std::map<std::wstring, bool> enabled;
     guard.expectMenu(form->handle(), L"复制此结果", &enabled);
     rightClickResult(2);
-    EXPECT_EQ(enabled,
-              (std::map<std::wstring, bool>{
-                  {L"复制此结果", false}, {L"复制全部结果", false}, {L"计算过程…", false}}));
+    EXPECT_EQ(enabled, (std::map<std::wstring, bool>{{L"复制此结果", false},
+                                                     {L"复制全部结果", false},
+                                                     {L"计算过程…", false},
+                                                     {L"酸露点对比…", false}}));
     // Between the rows, on the other frames, on a caption elsewhere: no menu (a stray
     // would be reported).
     rightClick(child("Frame3"), {200, 55});

@@ -232,3 +232,104 @@ TEST_F(SheetDialogTest, UnchangedByAnEntryEditedAfterTheCalculate) {
 }
 
 } // namespace
+
+// 酸露点对比 on the Win32 window: opened from the results' menu after a Calculate, with its
+// four entries and "计算" above the table.
+namespace {
+
+class AcidDialogTest : public WindowTest {
+protected:
+    // The dialog, opened through the results' menu; `act` works in it, then its rows are
+    // read and Esc closes it.
+    Rows readAcid(const std::function<void(HWND)>& act = {}) {
+        Rows rows;
+        guard.expectMenu(form->handle(), L"酸露点对比…");
+        guard.expect([&rows, act](HWND dialog) {
+            EXPECT_EQ(windowText(dialog), L"酸露点对比");
+            if (act)
+                act(dialog);
+            const HWND list = GetDlgItem(dialog, tableListId);
+            for (int r = 0; r < SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++r) {
+                rows.emplace_back();
+                for (int c = 0; c < 4; ++c)
+                    rows.back().push_back(cellText(list, r, c));
+            }
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        rightClickResult(0);
+        return rows;
+    }
+    static std::wstring dewPoint(const Rows& rows, std::wstring_view method) {
+        for (const auto& r : rows)
+            if (r[0] == method)
+                return r[1];
+        return L"(no row " + std::wstring(method) + L")";
+    }
+    static void recalculate(HWND dialog, int entry, const wchar_t* text) {
+        SetWindowTextW(GetDlgItem(dialog, tableEntryId + entry), text);
+        SendMessageW(GetDlgItem(dialog, tableRecalculateId), BM_CLICK, 0, 0);
+    }
+};
+
+TEST_F(AcidDialogTest, DefaultsAtOnePercentFurnaceConversion) {
+    calculate();
+    std::wstring note, copied;
+    const Rows rows = readAcid([&](HWND dialog) {
+        EXPECT_EQ(windowText(GetDlgItem(dialog, tableEntryId)), L"1");
+        EXPECT_EQ(windowText(GetDlgItem(dialog, tableEntryId + 1)), L"0");
+        EXPECT_EQ(windowText(GetDlgItem(dialog, tableEntryId + 2)), L"");
+        EXPECT_EQ(windowText(GetDlgItem(dialog, tableEntryId + 3)), L"101.325");
+        note = windowText(GetDlgItem(dialog, tableNoteId));
+        SendMessageW(GetDlgItem(dialog, tableCopyId), BM_CLICK, 0, 0);
+        copied = clipboardText();
+    });
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(dewPoint(rows, L"公式一（主窗口）"), L"87.28481783477017");
+    EXPECT_EQ(dewPoint(rows, L"公式三（主窗口）"), L"87.47689663904744");
+    EXPECT_EQ(dewPoint(rows, L"Verhoff–Banchero").substr(0, 6), L"122.13");
+    EXPECT_EQ(dewPoint(rows, L"ZareNezhad").substr(0, 6), L"120.73");
+    EXPECT_EQ(dewPoint(rows, L"Okkes").substr(0, 6), L"120.05");
+    EXPECT_NE(note.find(L"SO3 2.54588"), std::wstring::npos);
+    EXPECT_EQ(copied.substr(0, copied.find(L"\r\n")), L"方法\t露点（℃）\t依据\t来源");
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), L'\n'), 12);
+}
+
+TEST_F(AcidDialogTest, MeasuredSO3AndAMistypedEntry) {
+    calculate();
+    const std::wstring estimated = dewPoint(readAcid(), L"Okkes");
+    const Rows measured = readAcid([](HWND dialog) { recalculate(dialog, 2, L"5"); });
+    EXPECT_EQ(dewPoint(measured, L"Okkes").substr(0, 6), L"125.30");
+    EXPECT_NE(dewPoint(measured, L"Okkes"), estimated);
+
+    std::wstring message, kept, focused;
+    readAcid([&](HWND dialog) {
+        kept = windowText(GetDlgItem(dialog, tableEntryId + 2)); // as typed before
+        guard.expectMessage(&message);
+        recalculate(dialog, 0, L"abc");
+        focused = GetFocus() == GetDlgItem(dialog, tableEntryId) ? L"Entry0" : L"elsewhere";
+    });
+    EXPECT_EQ(kept, L"5");
+    EXPECT_EQ(message, L"输入错误（数字转换）：\n“炉内 SO2→SO3 转化率（%）”中的“abc”不是数字。\n"
+                       L"请改正后再按“计算”。");
+    EXPECT_EQ(focused, L"Entry0");
+}
+
+TEST_F(AcidDialogTest, WithoutSulfurAndAfterAFailedCalculate) {
+    setText("Text7", L"0");
+    calculate();
+    const Rows noSulfur = readAcid();
+    for (const wchar_t* method : {L"Verhoff–Banchero", L"ZareNezhad", L"Okkes"})
+        EXPECT_EQ(dewPoint(noSulfur, method), L"—") << method;
+
+    setText("Text7", L"0.33");
+    setText("Text2", L"0");
+    std::wstring message;
+    guard.expectMessage(&message);
+    calculate();
+    const Rows failed = readAcid();
+    for (const wchar_t* method : {L"公式一（主窗口）", L"公式二（主窗口）", L"公式三（主窗口）"})
+        EXPECT_EQ(dewPoint(failed, method), L"—") << method;
+    EXPECT_EQ(dewPoint(failed, L"Verhoff–Banchero").substr(0, 6), L"122.13");
+}
+
+} // namespace

@@ -1,4 +1,4 @@
-#include "tools/if97.h"
+#include "calc/if97.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // IAPWS-IF97, region 4: the saturation temperature of water at a given pressure (the
-// backward equation of the saturation line). Only the method pages use it, to hold the
-// program's water-vapour dew point against the steam tables; the program keeps its own.
+// backward equation of the saturation line). The window's water-vapour dew point keeps
+// the method's cubic; 酸露点对比 and the method pages hold it against this.
 
 #include <array>
 #include <cmath>
@@ -13,6 +13,9 @@ inline constexpr std::array<double, 10> n{
     0.11670521452767e4,  -0.72421316703206e6, -0.17073846940092e2, 0.12020824702470e5,
     -0.32325550322333e7, 0.14915108613530e2,  -0.48232657361591e4, 0.40511340542057e6,
     -0.23855557567849,   0.65017534844798e3};
+
+// Where the equation holds: from the triple point to the critical point, in MPa.
+inline constexpr double lowestPressure = 611.213e-6, highestPressure = 22.064;
 
 // Saturation temperature in K at the pressure `p` in MPa, for 611.213 Pa <= p <= 22.064 MPa.
 inline double saturationTemperature(double p) {

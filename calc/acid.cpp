@@ -1,0 +1,269 @@
+#include "calc/acid.h"
+
+#include "calc/if97.h"
+#include "calc/quantities.h"
+
+#include <cmath>
+
+namespace {
+
+std::u16string caption(const AcidEntry& e) {
+    std::u16string c(e.name);
+    if (!e.unit.empty())
+        c += u"（" + std::u16string(e.unit) + u"）";
+    return c;
+}
+
+AcidReading refuse(int entry, std::u16string_view why) {
+    AcidReading r;
+    r.badEntry = entry;
+    r.message = u"输入错误：“" + caption(acidEntries[entry]) + u"”" + std::u16string(why) +
+                u"\n请改正后再按“计算”。";
+    return r;
+}
+
+// What a row needs of the Calculate, and whether that was formed.
+struct Formed {
+    const DewPointResults& r;
+
+    bool has(Step step) const {
+        if (!r.failure)
+            return true;
+        return r.failure->step && static_cast<int>(step) < static_cast<int>(*r.failure->step);
+    }
+    std::optional<double> operator[](Step step) const {
+        return has(step) ? std::optional<double>(r.steps[step]) : std::nullopt;
+    }
+    std::u16string whyNot() const {
+        if (!r.failure || !r.failure->step)
+            return u"未算出：输入值不是有限数";
+        return u"未算出：计算在 " + std::u16string(quantity(*r.failure->step).symbol) +
+               u" 处停止（" + std::u16string(failureKindName(r.failure->kind)) + u"）";
+    }
+};
+
+struct Writer {
+    char16_t decimal;
+    std::u16string operator()(double v) const { return formatNumber(v, decimal); }
+};
+
+AcidRow row(std::u16string method, std::u16string source) {
+    return AcidRow{std::move(method), std::nullopt, {}, std::move(source)};
+}
+
+// A value that came out of a correlation as infinite or NaN is no dew point.
+void setValue(AcidRow& row, double value, std::u16string basis) {
+    if (std::isfinite(value)) {
+        row.celsius = value;
+        row.basis = std::move(basis);
+    } else {
+        row.basis = u"结果不是有限数";
+    }
+}
+
+constexpr std::u16string_view methodSource = u"《锅炉机组热力计算标准方法》（1973），主窗口的结果";
+constexpr std::u16string_view pictureSource =
+    u"主窗口公式图片的写法，Ka 作飞灰份额（本程序的解读）";
+
+} // namespace
+
+AcidReading readAcidEntries(const std::array<std::u16string, 4>& texts,
+                            const NumberFormat& format) {
+    AcidConditions c;
+    double values[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        if (k == 2 && texts[k].find_first_not_of(u" \t\u3000") == std::u16string::npos)
+            continue; // no measured SO3: estimated
+        if (std::optional<CalcFailure> bad = readNumber(texts[k], format, values[k])) {
+            AcidReading r;
+            r.badEntry = k;
+            r.message = conversionMessage(*bad, caption(acidEntries[k]), format);
+            return r;
+        }
+    }
+    c.furnaceRate = values[0];
+    c.scrRate = values[1];
+    if (texts[2].find_first_not_of(u" \t\u3000") != std::u16string::npos)
+        c.measuredSO3 = values[2];
+    c.pressure = values[3];
+    if (c.furnaceRate < 0)
+        return refuse(0, u"不能为负数。");
+    if (c.scrRate < 0)
+        return refuse(1, u"不能为负数。");
+    if (c.furnaceRate + c.scrRate > 100)
+        return refuse(1, u"与炉内转化率之和超过了 100 %：转化的 SO2 不能多于烟气中的 SO2。");
+    if (c.measuredSO3 && *c.measuredSO3 < 0)
+        return refuse(2, u"不能为负数；不填则由燃料硫分估算。");
+    if (c.pressure <= 0)
+        return refuse(3, u"必须大于零（绝对压力，标准大气压为 101.325 kPa）。");
+    AcidReading r;
+    r.conditions = c;
+    return r;
+}
+
+namespace {
+
+// Verhoff–Banchero give 1000 / T, T in K.
+double verhoffBancheroInverse(double pH2O, double pSO3) {
+    const double lw = std::log(pH2O), ls = std::log(pSO3);
+    return 2.276 - 0.0294 * lw - 0.0858 * ls + 0.0062 * lw * ls;
+}
+
+} // namespace
+
+double verhoffBanchero(double pH2O, double pSO3) {
+    return 1000 / verhoffBancheroInverse(pH2O, pSO3) - 273.15;
+}
+
+double zareNezhad(double pH2O, double pSO3) {
+    const double lw = std::log(pH2O), ls = std::log(pSO3);
+    return 150 + 11.664 * ls + 8.1328 * lw - 0.383226 * ls * lw;
+}
+
+double okkes(double pH2O, double pSO3) {
+    const double lw = std::log10(pH2O), ls = std::log10(pSO3);
+    return 203.25 + 27.6 * lw + 10.83 * ls + 1.06 * std::pow(ls + 8, 2.19);
+}
+
+AcidComparison compareAcidDewPoints(const SheetSource& source, const AcidConditions& conditions) {
+    using enum Step;
+    const DewPointInputs& in = source.calculation.inputs;
+    const Formed f{source.calculation.results};
+    const Writer w{source.format.decimal};
+    AcidComparison c;
+    AcidGas& g = c.gas;
+
+    if (f.has(x)) {
+        const DewPointSteps& s = source.calculation.results.steps;
+        g.Vy = s[VCO2] + s[VN2] + s[VSO2] + s[VH2O0] + (in.alpha - 1) * 1.0161 * s[V0];
+        g.h2oFraction = s[x] / 100;
+        g.so2ppm = s[VSO2] / *g.Vy * 1e6;
+        g.so3ppm =
+            conditions.measuredSO3
+                ? *conditions.measuredSO3
+                : s[VSO2] / *g.Vy * (conditions.furnaceRate + conditions.scrRate) / 100 * 1e6;
+        g.pH2O = *g.h2oFraction * conditions.pressure;
+        g.pSO3 = *g.so3ppm / 1e6 * conditions.pressure;
+    }
+
+    // The window's three results, as on screen.
+    const struct {
+        const char16_t* method;
+        Step result, S, A;
+    } window[] = {{u"公式一（主窗口）", t1, S1, A1},
+                  {u"公式二（主窗口）", t2, S2, A2},
+                  {u"公式三（主窗口）", t3, S1, A1}};
+    for (const auto& formula : window) {
+        AcidRow r = row(formula.method, std::u16string(methodSource));
+        if (f.has(formula.result))
+            setValue(r, *f[formula.result],
+                     u"ts = " + w(*f[ts]) + u" ℃，" + std::u16string(quantity(formula.S).symbol) +
+                         u" = " + w(*f[formula.S]) + u"，" +
+                         std::u16string(quantity(formula.A).symbol) + u" = " + w(*f[formula.A]));
+        else
+            r.basis = f.whyNot();
+        c.rows.push_back(std::move(r));
+    }
+
+    // The forms the pictures show, with the fly ash's share Ka in the ash term.
+    const double third = 1.0 / 3;
+    const struct {
+        const char16_t* method;
+        Step S;
+        double coefficient, base, heat;
+        const char16_t* ash;
+    } pictured[] = {{u"公式一按图示（含 Ka）", S1, 201.5, 1.25, 1000, u"Ka × Aar × 1000 / Qnet,ar"},
+                    {u"公式三按图示（含 Ka）", S1, 201.5, 1.23, 1000, u"Ka × Aar × 1000 / Qnet,ar"},
+                    {u"公式二按图示（含 Ka）", S2, 125, 1.05, 4187, u"Ka × Aar × 4187 / Qnet,ar"}};
+    for (const auto& p : pictured) {
+        AcidRow r = row(p.method, std::u16string(pictureSource));
+        if (f.has(ts) && f.has(p.S)) {
+            const double ash = in.Ka * in.Aar * p.heat / in.Qnet;
+            const double t =
+                *f[ts] + p.coefficient * std::pow(*f[p.S], third) / std::pow(p.base, ash);
+            setValue(r, t,
+                     u"ts = " + w(*f[ts]) + u" ℃，" + std::u16string(quantity(p.S).symbol) +
+                         u" = " + w(*f[p.S]) + u"，Ka = " + w(in.Ka) + u"，" + p.ash + u" = " +
+                         w(ash));
+        } else {
+            r.basis = f.whyNot();
+        }
+        c.rows.push_back(std::move(r));
+    }
+
+    // The water-vapour dew point: the method's cubic, and the steam tables.
+    {
+        AcidRow r = row(u"水蒸气露点 ts（三次式）", std::u16string(methodSource));
+        if (f.has(ts))
+            setValue(r, *f[ts], u"x = " + w(*f[x]) + u" %");
+        else
+            r.basis = f.whyNot();
+        c.rows.push_back(std::move(r));
+    }
+    {
+        AcidRow r = row(u"水蒸气露点（IAPWS-IF97）", u"IAPWS-IF97 饱和线（第 4 区）");
+        if (!g.pH2O)
+            r.basis = f.whyNot();
+        else if (const double mpa = *g.pH2O / 1000;
+                 !(mpa >= if97::lowestPressure && mpa <= if97::highestPressure))
+            r.basis = u"水蒸气分压力 " + w(*g.pH2O) +
+                      u" kPa 超出 IAPWS-IF97 饱和线的范围（0.611213 kPa～22.064 MPa）";
+        else
+            setValue(r, if97::saturationTemperature(mpa) - 273.15,
+                     u"pH2O = " + w(*g.pH2O) + u" kPa");
+        c.rows.push_back(std::move(r));
+    }
+
+    // The correlations on the partial pressures.
+    const struct {
+        const char16_t* method;
+        double (*t)(double, double);
+        double perKPa;
+        const char16_t* unit;
+        const char16_t* source;
+    } correlations[] = {
+        {u"Verhoff–Banchero", verhoffBanchero, mmHgPerKPa, u"mmHg",
+         u"Verhoff & Banchero, Chem. Eng. Prog. 70 (8), 1974"},
+        {u"ZareNezhad", zareNezhad, mmHgPerKPa, u"mmHg", u"ZareNezhad, Oil & Gas J. 107, 2009"},
+        {u"Okkes", okkes, 1 / kPaPerAtm, u"atm", u"Okkes, Hydrocarbon Processing 66 (7), 1987"},
+    };
+    for (const auto& k : correlations) {
+        AcidRow r = row(k.method, k.source);
+        if (!g.pH2O) {
+            r.basis = f.whyNot();
+        } else if (*g.pSO3 <= 0) {
+            r.basis = *g.pSO3 < 0 ? u"SO3 分压为负数（硫分为负）：对数无定义"
+                      : conditions.measuredSO3
+                          ? u"实测 SO3 浓度为 0：ln 0 无定义"
+                          : u"烟气中没有 SO3（硫分为零或两项转化率都为零）：ln 0 无定义";
+        } else if (*g.pH2O <= 0) {
+            r.basis = u"水蒸气分压力不大于零：对数无定义";
+        } else {
+            const double pw = *g.pH2O * k.perKPa, ps = *g.pSO3 * k.perKPa;
+            const std::u16string basis =
+                u"pH2O = " + w(pw) + u" " + k.unit + u"，pSO3 = " + w(ps) + u" " + k.unit;
+            if (k.t == okkes && std::log10(ps) + 8 < 0)
+                r.basis = u"SO3 分压低于 10^-8 atm，超出 Okkes 公式的范围";
+            else if (k.t == verhoffBanchero && !(verhoffBancheroInverse(pw, ps) > 0))
+                r.basis = u"1000 / T 不大于零，超出公式的范围";
+            else
+                setValue(r, k.t(pw, ps), basis);
+        }
+        c.rows.push_back(std::move(r));
+    }
+    return c;
+}
+
+std::u16string acidGasText(const AcidComparison& c, const AcidConditions& conditions,
+                           const NumberFormat& format) {
+    const Writer w{format.decimal};
+    const AcidGas& g = c.gas;
+    if (!g.Vy)
+        return u"烟气组成未算出：计算在水蒸气份额之前停止。";
+    std::u16string t = u"湿烟气量 Vy = " + w(*g.Vy) + u" m³/kg；H2O " + w(*g.h2oFraction * 100) +
+                       u" %；SO2 " + w(*g.so2ppm) + u" ppm；SO3 " + w(*g.so3ppm) + u" ppm（";
+    t += conditions.measuredSO3 ? u"实测" : u"由 SO2 按转化率估算";
+    t += u"）；pH2O = " + w(*g.pH2O) + u" kPa，pSO3 = " + w(*g.pSO3) + u" kPa。";
+    t += u"转化率按体积（摩尔）计：按质量计的转化率须先乘以 64/80 换算。";
+    return t;
+}
