@@ -8,11 +8,12 @@
 // the lines <!-- NAME:begin --> and <!-- NAME:end -->; every page has all of them. Every
 // mode first checks that the core still computes what the pages' prose says of it.
 
+#include "calc/acid.h"
 #include "calc/dewpoint.h"
+#include "calc/if97.h"
 #include "calc/numtext.h"
 #include "calc/quantities.h"
 #include "testing/defaults.h"
-#include "calc/if97.h"
 
 #include <cmath>
 #include <cstdio>
@@ -211,10 +212,10 @@ std::string background(bool zh) {
         {"1.05^4.187", std::pow(1.05, 4.187), 4, "1.23 in formula three", "公式三的底数 1.23"},
         {"ln 1.25 / ln 1.05", std::log(1.25) / std::log(1.05), 4,
          "formula one's 1.25 is 1.05 to this power", "公式一的底数 1.25 是 1.05 的这个次方"},
-        {"1000 × 0.9", 1000 * 0.9, 0, "900 in A1 = Aar × 900 / Qnet",
-         "A1 = Aar × 900 / Qet,ar 中的 900"},
-        {"4187 × 0.85 × 1.05", 4187 * 0.85 * 1.05, 4, "3736.8975 in A2 = Aar × 3736.8975 / Qnet",
-         "A2 = Aar × 3736.8975 / Qet,ar 中的 3736.8975"},
+        {"1000 × 0.9", 1000 * 0.9, 0, "900 in A1 = Aar × 900 / Qnet,ar",
+         "A1 = Aar × 900 / Qnet,ar 中的 900"},
+        {"4187 × 0.85 × 1.05", 4187 * 0.85 * 1.05, 4, "3736.8975 in A2 = Aar × 3736.8975 / Qnet,ar",
+         "A2 = Aar × 3736.8975 / Qnet,ar 中的 3736.8975"},
     };
     std::ostringstream out;
     out << say(zh, "| arithmetic | result | in the program |\n", "| 算式 | 结果 | 程序中的常数 |\n")
@@ -237,27 +238,29 @@ std::string formulaTwo(bool zh) {
     };
     std::ostringstream out;
     if (zh)
-        out << "| 默认数据（Aar " << shortest(in.Aar) << "%，Qet,ar " << shortest(in.Qnet)
+        out << "| 默认数据（Aar " << shortest(in.Aar) << "%，Qnet,ar " << shortest(in.Qnet)
             << " kJ/kg） | 数值 |\n|---|---|\n"
-            << "| 每 1000 kcal 的折算灰分 A = Aar × 4187 / Qet,ar | " << fixed(A, 4) << " |\n"
+            << "| 每 1000 kcal 的折算灰分 A = Aar × 4187 / Qnet,ar | " << fixed(A, 4) << " |\n"
             << "| 程序的除数 1.05 × 0.85 × A，即 A2 | " << fixed(r.steps[Step::A2], 4) << " |\n"
             << "| 图示的除数 1.05^(0.85 × A) | " << fixed(std::pow(1.05, 0.85 * A), 4) << " |\n"
             << "| 程序算出的 Δt2 | " << dp(r.steps[Step::d2]) << " ℃ |\n"
             << "| 按图示算出的 Δt2 | " << dp(pictured(in, r.steps)) << " ℃ |\n\n"
-            << "两个除数在 A = " << fixed(equalAt, 4) << " 处相等；Qet,ar = " << shortest(in.Qnet)
+            << "两个除数在 0.85 × A = 1，即 A = 1/0.85 = " << fixed(equalAt, 4)
+            << " 处相等（1.05 × y 与 1.05^y 在 y = 1 处相交）；Qnet,ar = " << shortest(in.Qnet)
             << " kJ/kg 时，这相当于 Aar = " << dp(equalAt * in.Qnet / 4187) << "%。\n\n";
     else
-        out << "| at the defaults (Aar " << shortest(in.Aar) << " %, Qnet " << shortest(in.Qnet)
+        out << "| at the defaults (Aar " << shortest(in.Aar) << " %, Qnet,ar " << shortest(in.Qnet)
             << " kJ/kg) | value |\n|---|---|\n"
-            << "| ash per 1000 kcal, A = Aar × 4187 / Qnet | " << fixed(A, 4) << " |\n"
+            << "| ash per 1000 kcal, A = Aar × 4187 / Qnet,ar | " << fixed(A, 4) << " |\n"
             << "| the program's divisor 1.05 × 0.85 × A, that is A2 | "
             << fixed(r.steps[Step::A2], 4) << " |\n"
             << "| the picture's divisor 1.05^(0.85 × A) | " << fixed(std::pow(1.05, 0.85 * A), 4)
             << " |\n"
             << "| d2 as the program computes it | " << dp(r.steps[Step::d2]) << " °C |\n"
             << "| d2 as the picture reads | " << dp(pictured(in, r.steps)) << " °C |\n\n"
-            << "The two divisors are equal at A = " << fixed(equalAt, 4)
-            << ", which at Qnet = " << shortest(in.Qnet)
+            << "The two divisors are equal where 0.85 × A = 1, at A = 1/0.85 = "
+            << fixed(equalAt, 4)
+            << " (1.05 × y and 1.05^y cross at y = 1), which at Qnet,ar = " << shortest(in.Qnet)
             << " kJ/kg is Aar = " << dp(equalAt * in.Qnet / 4187) << " %.\n\n";
 
     out << say(zh, "| Aar, % | t1, °C | t3, °C | t2, °C | t2 as pictured, °C | t2 − t1, °C |\n",
@@ -345,6 +348,74 @@ std::string steamTable(bool zh) {
     return out.str();
 }
 
+// The Okkes variant that circulates (205.25, 27.06, 10.86), for the pages only: it reads
+// about 2.4 °C above the published form.
+double okkesVariant(double pH2O, double pSO3) {
+    const double lw = std::log10(pH2O), ls = std::log10(pSO3);
+    return 205.25 + 27.06 * lw + 10.86 * ls + 1.06 * std::pow(ls + 8, 2.19);
+}
+
+// 酸露点对比 at the defaults, 1 % furnace conversion, no SCR, the SO3 estimated; the
+// correlations at their users' check point; the Okkes variant beside the published form.
+std::string acidComparison(bool zh) {
+    const NumberFormat point{u'.', u','};
+    const DewPointInputs in = defaultInputs();
+    Calculation calc;
+    calc.computed = true;
+    calc.inputs = in;
+    calc.results = computeDewPoints(in);
+    const SheetSource source{calc, point};
+    const AcidComparison c = compareAcidDewPoints(source, AcidConditions{});
+    const AcidGas& g = c.gas;
+    const auto dp = [](double v) {
+        return fixed(v, 2);
+    };
+    const char* english[] = {"formula one (the window)",
+                             "formula two (the window)",
+                             "formula three (the window)",
+                             "formula one as pictured, with Ka",
+                             "formula three as pictured, with Ka",
+                             "formula two as pictured, with Ka",
+                             "water-vapour dew point ts (the cubic)",
+                             "water-vapour dew point (IAPWS-IF97)",
+                             "Verhoff–Banchero",
+                             "ZareNezhad",
+                             "Okkes"};
+    std::ostringstream out;
+    out << say(zh, "| at the defaults, 1 % furnace conversion, no SCR | value |\n",
+               "| 默认数据，炉内转化率 1%，无 SCR | 数值 |\n")
+        << "|---|---|\n"
+        << say(zh, "| wet flue gas Vy, m³/kg | ", "| 湿烟气量 Vy，m³/kg | ") << fixed(*g.Vy, 4)
+        << " |\n"
+        << say(zh, "| H2O, % by volume | ", "| H2O，体积% | ") << dp(*g.h2oFraction * 100) << " |\n"
+        << say(zh, "| SO2, ppm by volume | ", "| SO2，ppm（体积） | ") << dp(*g.so2ppm) << " |\n"
+        << say(zh, "| SO3 = SO2 × 1 %, ppm | ", "| SO3 = SO2 × 1%，ppm | ") << fixed(*g.so3ppm, 3)
+        << " |\n"
+        << say(zh, "| pH2O, kPa | ", "| pH2O，kPa | ") << fixed(*g.pH2O, 3) << " |\n"
+        << say(zh, "| pSO3, Pa | ", "| pSO3，Pa | ") << fixed(*g.pSO3 * 1000, 4) << " |\n\n";
+    out << say(zh, "| method | dew point, °C |\n", "| 方法 | 露点，℃ |\n") << "|---|---|\n";
+    for (std::size_t k = 0; k < c.rows.size(); ++k)
+        out << "| " << (zh ? utf8(c.rows[k].method) : english[k]) << " | "
+            << (c.rows[k].celsius ? dp(*c.rows[k].celsius) : "—") << " |\n";
+    const double atm = 1, mmHg = 760;
+    out << "\n"
+        << say(zh, "At 101.325 kPa, 8 % H2O and 5 ppm SO3: Verhoff–Banchero ",
+               "101.325 kPa、8% H2O、5 ppm SO3 时：Verhoff–Banchero ")
+        << fixed(verhoffBanchero(0.08 * mmHg, 5e-6 * mmHg), 1)
+        << say(zh, " °C, ZareNezhad ", " ℃，ZareNezhad ")
+        << fixed(zareNezhad(0.08 * mmHg, 5e-6 * mmHg), 1) << say(zh, " °C, Okkes ", " ℃，Okkes ")
+        << fixed(okkes(0.08 * atm, 5e-6 * atm), 1)
+        << say(zh, " °C. The Okkes variant with 205.25, 27.06 and 10.86 gives ",
+               " ℃。常见的 Okkes 变体（205.25、27.06、10.86）在此得 ")
+        << fixed(okkesVariant(0.08 * atm, 5e-6 * atm), 1)
+        << say(zh, " °C there and ", " ℃，在默认数据下得 ")
+        << dp(okkesVariant(*g.pH2O / kPaPerAtm, *g.pSO3 / kPaPerAtm))
+        << say(zh, " °C at the defaults, ", " ℃，比本文所用形式高 ")
+        << dp(okkesVariant(*g.pH2O / kPaPerAtm, *g.pSO3 / kPaPerAtm) - *c.rows.back().celsius)
+        << say(zh, " °C above the form used here.\n", " ℃。\n");
+    return out.str();
+}
+
 struct Part {
     const char* name;
     std::string (*make)(bool zh);
@@ -353,7 +424,8 @@ struct Part {
 const Part parts[] = {{"worked-example", example},
                       {"background", background},
                       {"formula-two", formulaTwo},
-                      {"steam-table", steamTable}};
+                      {"steam-table", steamTable},
+                      {"acid-comparison", acidComparison}};
 
 int sweeps(const std::string& dir) {
     for (const Sweep& s : sweepsPlotted) {
@@ -378,6 +450,29 @@ int sweeps(const std::string& dir) {
             const DewPointResults r = computeDewPoints(in);
             f << in.Aar << ' ' << r.t1 << ' ' << r.t2 << ' ' << r.t3 << ' '
               << r.steps[Step::ts] + pictured(in, r.steps) << ' ' << r.steps[Step::ts] << '\n';
+        }
+        if (!f)
+            return 1;
+    }
+    {
+        // The correlations against SO3 at the defaults' water vapour, and the window's
+        // three results, which do not depend on it.
+        const NumberFormat point{u'.', u','};
+        const DewPointInputs in = defaultInputs();
+        Calculation calc;
+        calc.computed = true;
+        calc.inputs = in;
+        calc.results = computeDewPoints(in);
+        const SheetSource source{calc, point};
+        std::ofstream f(dir + "/so3.dat");
+        f << "# SO3-ppm Verhoff-Banchero ZareNezhad Okkes t1 t2 t3\n";
+        for (int i = 0; i <= 100; ++i) {
+            AcidConditions measured;
+            measured.measuredSO3 = 0.5 * std::pow(100.0, i / 100.0); // 0.5 to 50 ppm
+            const AcidComparison c = compareAcidDewPoints(source, measured);
+            f << *measured.measuredSO3 << ' ' << *c.rows[8].celsius << ' ' << *c.rows[9].celsius
+              << ' ' << *c.rows[10].celsius << ' ' << calc.results.t1 << ' ' << calc.results.t2
+              << ' ' << calc.results.t3 << '\n';
         }
         if (!f)
             return 1;
