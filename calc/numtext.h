@@ -44,3 +44,6 @@ std::u16string formatFixed(double value, int decimals, char16_t decimalSeparator
 // characters and unpaired surrogates are replaced by U+FFFD, and anything past
 // `maxChars` characters is cut off with an ellipsis, never inside a surrogate pair.
 std::u16string quoteForMessage(std::u16string_view text, std::size_t maxChars = 40);
+
+// `text` in UTF-8, for files the program writes; an unpaired surrogate becomes U+FFFD.
+std::string toUtf8(std::u16string_view text);

@@ -8,6 +8,7 @@
 #include "ui/form.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,16 @@ public:
         }
     }
     void requestExit() override { ++exitRequests; }
+    ReportTime localTime() const override { return time; }
+    std::optional<std::u16string> chooseSavePath(std::u16string_view suggestedName) override {
+        suggestedNames.emplace_back(suggestedName);
+        return savePath;
+    }
+    std::optional<std::u16string> writeFile(std::u16string_view path,
+                                            std::string_view bytes) override {
+        written[std::u16string(path)] = bytes;
+        return writeFailure;
+    }
 
     std::map<std::string, std::u16string, std::less<>> texts;
     std::map<std::string, std::u16string, std::less<>> toolTips;
@@ -59,6 +70,11 @@ public:
     std::vector<std::u16string> tableMessages;      // each table's message ("" when none)
     std::vector<int> badEntries;
     int exitRequests = 0;
+    ReportTime time{2026, 12, 12, 9, 5};
+    std::vector<std::u16string> suggestedNames;
+    std::optional<std::u16string> savePath; // none: the save dialog is cancelled
+    std::map<std::u16string, std::string> written;
+    std::optional<std::u16string> writeFailure; // the reason a write fails with, if it does
 };
 
 } // namespace testing_support

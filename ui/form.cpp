@@ -94,6 +94,7 @@ std::vector<MenuItem> Form::resultsMenu(int row) const {
         {MenuCommand::CopyAll, copyAllItem, anyResult},
         {MenuCommand::Sheet, sheetItem, sheet_.has_value(), true},
         {MenuCommand::Acid, acidItem, sheet_.has_value()},
+        {MenuCommand::Report, reportItem, sheet_.has_value()},
     };
 }
 
@@ -121,7 +122,22 @@ void Form::choose(MenuCommand command, int row) {
                 return acidUpdate();
             });
         break;
+    case MenuCommand::Report:
+        if (sheet_)
+            saveReport();
+        break;
     }
+}
+
+void Form::saveReport() {
+    const ReportTime now = view_.localTime();
+    const std::optional<std::u16string> path = view_.chooseSavePath(reportFileName(now));
+    if (!path)
+        return;
+    acidUpdate(); // the comparison at the entries as they last read well
+    const std::string html = calculationReport(*sheet_, acidConditions_, acidTexts_, now);
+    if (const std::optional<std::u16string> reason = view_.writeFile(*path, html))
+        view_.showError(reportFailedMessage(*path, *reason));
 }
 
 TableUpdate Form::acidUpdate() {

@@ -14,6 +14,7 @@
 #include "calc/calculate.h"
 #include "calc/sheet.h"
 #include "ui/controls.h"
+#include "ui/report.h"
 
 #include <array>
 #include <functional>
@@ -156,7 +157,7 @@ Table acidTable(const SheetSource& source, const AcidConditions& conditions,
                 const std::array<std::u16string, 4>& texts, std::u16string_view lineEnd);
 
 // The results' right-click menu.
-enum class MenuCommand { CopyResult, CopyAll, Sheet, Acid };
+enum class MenuCommand { CopyResult, CopyAll, Sheet, Acid, Report };
 
 struct MenuItem {
     MenuCommand command;
@@ -169,6 +170,7 @@ inline constexpr std::u16string_view copyOneItem = u"复制此结果";
 inline constexpr std::u16string_view copyAllItem = u"复制全部结果";
 inline constexpr std::u16string_view sheetItem = u"计算过程…";
 inline constexpr std::u16string_view acidItem = u"酸露点对比…";
+inline constexpr std::u16string_view reportItem = u"保存计算书…";
 
 // "复制全部结果": one line per formula, its name, the result as the field holds it and the
 // unit, tab-separated, so that it pastes into a spreadsheet as cells.
@@ -195,6 +197,16 @@ public:
     virtual void showTable(const TableUpdate& first, const Recalculate& again) = 0;
     // "退出" and the close box: program start decides what ending means.
     virtual void requestExit() = 0;
+    // The local time, to the minute.
+    virtual ReportTime localTime() const = 0;
+    // The platform's save dialog, in the user's documents folder, offering
+    // `suggestedName`: the path chosen, or none when the user cancels.
+    virtual std::optional<std::u16string> chooseSavePath(std::u16string_view suggestedName) = 0;
+    // Writes `bytes` to `path` through a temporary file beside it, renamed over it once
+    // complete: a failure leaves no half file and an earlier file whole. The system's
+    // reason when it fails.
+    virtual std::optional<std::u16string> writeFile(std::u16string_view path,
+                                                    std::string_view bytes) = 0;
 
 protected:
     ~FormView() = default;
@@ -220,6 +232,8 @@ public:
 
     // 酸露点对比 as its entries' texts make it.
     TableUpdate acidUpdate();
+    // 保存计算书: asks for a path, writes the report there, says what went wrong.
+    void saveReport();
 
 private:
     // What the Calculate command reads and writes, passed on to the view.

@@ -7,7 +7,11 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,6 +23,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <limits>
@@ -218,6 +224,37 @@ void Form1::showTable(const TableUpdate& first, const Recalculate& again) {
 
 void Form1::requestExit() {
     emit exitRequested();
+}
+
+ReportTime Form1::localTime() const {
+    const QDateTime now = QDateTime::currentDateTime();
+    return {now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+            now.time().minute()};
+}
+
+std::optional<std::u16string> Form1::chooseSavePath(std::u16string_view suggestedName) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo::exists(folder))
+        folder = QDir::homePath();
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存计算书"),
+                                                      QDir(folder).filePath(qs(suggestedName)),
+                                                      QStringLiteral("网页文件 (*.html)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(path).toStdU16String();
+}
+
+// QSaveFile writes beside the target and renames over it only once all is written.
+std::optional<std::u16string> Form1::writeFile(std::u16string_view path, std::string_view bytes) {
+    QSaveFile file(QDir::fromNativeSeparators(qs(path)));
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+            static_cast<qint64>(bytes.size()) &&
+        file.commit())
+        return std::nullopt;
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    return reason.toStdU16String();
 }
 
 // The result fields are disabled, so a right-click on one reaches its frame and then the

@@ -46,6 +46,10 @@ private:
     void setClipboardText(std::u16string_view text) override;
     void showTable(const TableUpdate& first, const Recalculate& again) override;
     void requestExit() override;
+    ReportTime localTime() const override;
+    std::optional<std::u16string> chooseSavePath(std::u16string_view suggestedName) override;
+    std::optional<std::u16string> writeFile(std::u16string_view path,
+                                            std::string_view bytes) override;
 
     QLineEdit* field(std::string_view control) const;
 

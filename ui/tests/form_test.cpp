@@ -117,13 +117,14 @@ TEST_F(FormTest, EachResultShowsItsWholeValueWhenHovered) {
 
 TEST_F(FormTest, TheMenuOffersWhatThereIsToCopyOrShow) {
     const std::vector<MenuItem> items = form.resultsMenu(1);
-    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].text, u"复制此结果");
     EXPECT_EQ(items[1].text, u"复制全部结果");
     EXPECT_EQ(items[2].text, u"计算过程…");
     EXPECT_TRUE(items[2].separatorBefore);
     EXPECT_EQ(items[3].text, u"酸露点对比…");
     EXPECT_FALSE(items[3].separatorBefore);
+    EXPECT_EQ(items[4].text, u"保存计算书…");
     for (const MenuItem& item : items) // nothing computed yet
         EXPECT_FALSE(item.enabled);
 
@@ -141,6 +142,7 @@ TEST_F(FormTest, TheMenuOffersWhatThereIsToCopyOrShow) {
     EXPECT_FALSE(enabled(1, MenuCommand::CopyAll));
     EXPECT_TRUE(enabled(1, MenuCommand::Sheet));
     EXPECT_TRUE(enabled(1, MenuCommand::Acid));
+    EXPECT_TRUE(enabled(1, MenuCommand::Report));
 
     // A Calculate that stopped at an entry leaves nothing to show.
     view.texts["Text7"] = u"abc";
@@ -148,6 +150,7 @@ TEST_F(FormTest, TheMenuOffersWhatThereIsToCopyOrShow) {
     EXPECT_EQ(view.focused, "Text7");
     EXPECT_FALSE(enabled(0, MenuCommand::Sheet));
     EXPECT_FALSE(enabled(0, MenuCommand::Acid));
+    EXPECT_FALSE(enabled(0, MenuCommand::Report));
     EXPECT_FALSE(form.sheetSource());
 }
 
@@ -260,6 +263,30 @@ TEST_F(FormTest, TheAcidEntriesRecomputeAndKeepWhatWasTyped) {
     form.choose(MenuCommand::Acid, 0);
     EXPECT_EQ(view.tables.back().entries[2].text, u"5x");
     EXPECT_FALSE(view.tableMessages.back().empty());
+}
+
+// 保存计算书: the dialog offers a name with the local time; the report of the last
+// Calculate goes to the path chosen; a failure names the path and the system's reason.
+TEST_F(FormTest, SavingTheReportOffersANameAndReportsAFailure) {
+    form.calculate();
+    form.choose(MenuCommand::Report, 0); // cancelled: nothing written
+    EXPECT_EQ(view.suggestedNames, std::vector<std::u16string>{u"酸露点计算书-20261212-0905.html"});
+    EXPECT_TRUE(view.written.empty());
+
+    view.savePath = u"/tmp/报告 <1>.html";
+    form.choose(MenuCommand::Report, 0);
+    ASSERT_EQ(view.written.size(), 1u);
+    const std::string& html = view.written.at(u"/tmp/报告 <1>.html");
+    EXPECT_EQ(html, calculationReport(*form.sheetSource(), AcidConditions{},
+                                      {u"1", u"0", u"", u"101.325"}, view.time));
+    EXPECT_TRUE(view.messages.empty());
+
+    view.writeFailure = u"Permission denied";
+    form.choose(MenuCommand::Report, 0);
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0], u"计算书没有保存：\n“/tmp/报告 <1>.html”\nPermission denied\n"
+                                u"已有的同名文件不受影响。请换一个文件夹或文件名再试。");
+    EXPECT_EQ(view.text("Text12"), u"87.28481783477017"); // the window untouched
 }
 
 } // namespace

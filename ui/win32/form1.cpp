@@ -4,10 +4,13 @@
 #include "ui/win32/clipboard.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/message_box.h"
+#include "ui/win32/save_file.h"
 #include "ui/win32/table_dialog.h"
 #include "ui/win32/text.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
+#include <shlobj.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -587,4 +590,38 @@ void Form1::showTable(const TableUpdate& first, const Recalculate& again) {
 void Form1::requestExit() {
     if (exitRequested_)
         exitRequested_();
+}
+
+ReportTime Form1::localTime() const {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
+}
+
+std::optional<std::u16string> Form1::chooseSavePath(std::u16string_view suggestedName) {
+    std::wstring documents;
+    wchar_t* folder = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &folder)))
+        documents = folder;
+    CoTaskMemFree(folder);
+    std::wstring path = wide(suggestedName);
+    path.resize(32768); // the longest path the system takes
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window_;
+    dialog.lpstrFilter = L"网页文件 (*.html)\0*.html\0";
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrInitialDir = documents.empty() ? nullptr : documents.c_str();
+    dialog.lpstrTitle = L"保存计算书";
+    dialog.lpstrDefExt = L"html";
+    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!GetSaveFileNameW(&dialog))
+        return std::nullopt;
+    path.resize(wcslen(path.c_str()));
+    return utf16(path);
+}
+
+std::optional<std::u16string> Form1::writeFile(std::u16string_view path, std::string_view bytes) {
+    return saveFile(path, bytes);
 }

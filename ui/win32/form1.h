@@ -56,6 +56,10 @@ private:
     void setClipboardText(std::u16string_view text) override;
     void showTable(const TableUpdate& first, const Recalculate& again) override;
     void requestExit() override;
+    ReportTime localTime() const override;
+    std::optional<std::u16string> chooseSavePath(std::u16string_view suggestedName) override;
+    std::optional<std::u16string> writeFile(std::u16string_view path,
+                                            std::string_view bytes) override;
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);

@@ -17,10 +17,15 @@
 #include <QToolTip>
 
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QMap>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <deque>
@@ -185,6 +190,26 @@ private:
     static void recalculate(QWidget* dialog, int k, const QString& text) {
         dialog->findChild<QLineEdit*>(QString("Entry%1").arg(k))->setText(text);
         QTest::mouseClick(dialog->findChild<QPushButton*>("Recalculate"), Qt::LeftButton);
+    }
+    // 保存计算书 through the results' menu and the save dialog, as a user saves to `path`;
+    // what the dialog offered first, and the message that follows, if asked for.
+    void saveReportAs(const QString& path, QString* offered = nullptr, QString* message = nullptr) {
+        expectMenu("保存计算书…");
+        expect([path, offered](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY2(dialog, "the save dialog was expected");
+            if (offered)
+                *offered = dialog->selectedFiles().value(0);
+            dialog->setDirectory(QFileInfo(path).absolutePath());
+            // Typed into the name field, as a user types it.
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(path).fileName());
+            // Past the dialog's own checks of a name, as a name the system refuses gets there.
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+        });
+        if (message)
+            expectMessage(message);
+        rightClickResult(0);
+        QTRY_VERIFY(expected.empty());
     }
     static QString cell(const QList<QStringList>& rows, const QString& symbol, int column = 2) {
         for (const QStringList& r : rows)
@@ -614,7 +639,8 @@ private slots:
         QCOMPARE(enabled, (QMap<QString, bool>{{"复制此结果", true},
                                                {"复制全部结果", true},
                                                {"计算过程…", true},
-                                               {"酸露点对比…", true}}));
+                                               {"酸露点对比…", true},
+                                               {"保存计算书…", true}}));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("86.55616282714003"));
 
         // The row's caption and picture lead to the same row's result.
@@ -645,7 +671,8 @@ private slots:
         QCOMPARE(enabled, (QMap<QString, bool>{{"复制此结果", false},
                                                {"复制全部结果", false},
                                                {"计算过程…", false},
-                                               {"酸露点对比…", false}}));
+                                               {"酸露点对比…", false},
+                                               {"保存计算书…", false}}));
         // Between the rows and on the other frames: no menu (a stray would be reported).
         rightClick(child("Frame3"), {200, 55});
         rightClick(child("Frame2"), {200, 120});
@@ -823,6 +850,52 @@ private slots:
         for (const char* method : {"公式一（主窗口）", "公式二（主窗口）", "公式三（主窗口）"})
             QCOMPARE(dewPoint(failed, method), QString("—"));
         QCOMPARE(dewPoint(failed, "Verhoff–Banchero").left(6), QString("122.13"));
+    }
+
+    // 保存计算书 with the save dialog, in the documents folder under a name with the time;
+    // the report of the last Calculate goes where the user chose, and nothing beside it.
+    void reportIsSavedWhereTheUserChooses() {
+        calculate();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("计算书 <1>.html");
+        QString offered;
+        saveReportAs(path, &offered);
+        // The documents folder, or the home folder where there is none.
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(QFileInfo(offered).absolutePath(),
+                 QDir(QFileInfo::exists(documents) ? documents : QDir::homePath()).absolutePath());
+        QVERIFY2(QRegularExpression("^酸露点计算书-\\d{8}-\\d{4}\\.html$")
+                     .match(QFileInfo(offered).fileName())
+                     .hasMatch(),
+                 qPrintable(offered));
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly),
+                 qPrintable(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join("|")));
+        const QString html = QString::fromUtf8(file.readAll());
+        QVERIFY(html.startsWith("<!DOCTYPE html>"));
+        QVERIFY(html.contains("<td>87.28481783477017</td>"));
+        QVERIFY(html.endsWith("</html>\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"计算书 <1>.html"});
+    }
+
+    // A folder the system refuses and a name it cannot create: a message names the path
+    // and the reason, nothing is left behind, and the window is as it was.
+    void aReportThatCannotBeWrittenSaysWhyAndLeavesNothing() {
+        calculate();
+        QTemporaryDir dir;
+        for (const QString& path :
+             {QString("/sys/计算书.html"), dir.filePath(QString(300, 'x') + ".html")}) {
+            QString message;
+            saveReportAs(path, nullptr, &message);
+            QVERIFY2(
+                message.startsWith("计算书没有保存：\n“" + QDir::toNativeSeparators(path) + "”\n"),
+                qPrintable(message));
+            QVERIFY(!QFileInfo::exists(path));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(results()[0], QString("87.28481783477017"));
     }
 
     void entriesTakeTextOfAnyLength() {
