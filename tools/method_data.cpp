@@ -327,6 +327,15 @@ std::string steamTable(bool zh) {
     return out.str();
 }
 
+// The Calculate of the default entries, as 酸露点对比 takes it.
+SheetSource defaultSource() {
+    Calculation calc;
+    calc.computed = true;
+    calc.inputs = defaultInputs();
+    calc.results = computeDewPoints(calc.inputs);
+    return SheetSource{calc, NumberFormat{u'.', u','}};
+}
+
 // The Okkes variant that circulates (205.25, 27.06, 10.86), for the pages only: it reads
 // about 2.4 °C above the published form.
 double okkesVariant(double pH2O, double pSO3) {
@@ -337,14 +346,7 @@ double okkesVariant(double pH2O, double pSO3) {
 // 酸露点对比 at the defaults, 1 % furnace conversion, no SCR, the SO3 estimated; the
 // correlations at their users' check point; the Okkes variant beside the published form.
 std::string acidComparison(bool zh) {
-    const NumberFormat point{u'.', u','};
-    const DewPointInputs in = defaultInputs();
-    Calculation calc;
-    calc.computed = true;
-    calc.inputs = in;
-    calc.results = computeDewPoints(in);
-    const SheetSource source{calc, point};
-    const AcidComparison c = compareAcidDewPoints(source, AcidConditions{});
+    const AcidComparison c = compareAcidDewPoints(defaultSource(), AcidConditions{});
     const AcidGas& g = c.gas;
     const auto dp = [](double v) {
         return fixed(v, 2);
@@ -436,13 +438,8 @@ int sweeps(const std::string& dir) {
     {
         // The correlations against SO3 at the defaults' water vapour, and the window's
         // three results, which do not depend on it.
-        const NumberFormat point{u'.', u','};
-        const DewPointInputs in = defaultInputs();
-        Calculation calc;
-        calc.computed = true;
-        calc.inputs = in;
-        calc.results = computeDewPoints(in);
-        const SheetSource source{calc, point};
+        const SheetSource source = defaultSource();
+        const DewPointResults& calc = source.calculation.results;
         std::ofstream f(dir + "/so3.dat");
         f << "# SO3-ppm Verhoff-Banchero ZareNezhad Okkes t1 t2 t3\n";
         for (int i = 0; i <= 100; ++i) {
@@ -450,8 +447,8 @@ int sweeps(const std::string& dir) {
             measured.measuredSO3 = 0.5 * std::pow(100.0, i / 100.0); // 0.5 to 50 ppm
             const AcidComparison c = compareAcidDewPoints(source, measured);
             f << *measured.measuredSO3 << ' ' << *c.rows[8].celsius << ' ' << *c.rows[9].celsius
-              << ' ' << *c.rows[10].celsius << ' ' << calc.results.t1 << ' ' << calc.results.t2
-              << ' ' << calc.results.t3 << '\n';
+              << ' ' << *c.rows[10].celsius << ' ' << calc.t1 << ' ' << calc.t2 << ' ' << calc.t3
+              << '\n';
         }
         if (!f)
             return 1;
