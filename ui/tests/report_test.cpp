@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 namespace {
 
@@ -70,11 +69,10 @@ TEST(Report, IsSelfContained) {
     EXPECT_FALSE(has(html, "<script"));
     EXPECT_FALSE(has(html, "<link"));
     EXPECT_FALSE(has(html, "url("));
-    const std::regex source("src=\"([^\"]*)\"");
     int pictures = 0;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), source);
-         it != std::sregex_iterator(); ++it, ++pictures)
-        EXPECT_EQ((*it)[1].str().rfind("data:image/png;base64,iVBORw0KGgo", 0), 0u);
+    for (std::size_t at = html.find("src=\""); at != std::string::npos;
+         at = html.find("src=\"", at + 1), ++pictures)
+        EXPECT_EQ(html.compare(at + 5, 33, "data:image/png;base64,iVBORw0KGgo"), 0);
     EXPECT_EQ(pictures, 3);
 }
 
