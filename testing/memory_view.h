@@ -7,6 +7,7 @@
 #include "testing/defaults.h"
 #include "ui/form.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,6 +54,11 @@ public:
         suggestedNames.emplace_back(suggestedName);
         return savePath;
     }
+    // Runs `onCoals` in place of the dialog.
+    void showCoals(Form& form) override {
+        if (onCoals)
+            onCoals(form);
+    }
     std::optional<std::u16string> writeFile(std::u16string_view path,
                                             std::string_view bytes) override {
         written[std::u16string(path)] = bytes;
@@ -75,6 +81,7 @@ public:
     std::optional<std::u16string> savePath; // none: the save dialog is cancelled
     std::map<std::u16string, std::string> written;
     std::optional<std::u16string> writeFailure; // the reason a write fails with, if it does
+    std::function<void(Form&)> onCoals;
 };
 
 } // namespace testing_support

@@ -95,6 +95,7 @@ std::vector<MenuItem> Form::resultsMenu(int row) const {
         {MenuCommand::Sheet, sheetItem, sheet_.has_value(), true},
         {MenuCommand::Acid, acidItem, sheet_.has_value()},
         {MenuCommand::Report, reportItem, sheet_.has_value()},
+        {MenuCommand::Coals, coalsItem, true, true},
     };
 }
 
@@ -126,7 +127,33 @@ void Form::choose(MenuCommand command, int row) {
         if (sheet_)
             saveReport();
         break;
+    case MenuCommand::Coals:
+        if (!coals_.started())
+            coals_.start(mainEntries());
+        view_.showCoals(*this);
+        break;
     }
+}
+
+EntryTexts Form::mainEntries() const {
+    EntryTexts texts;
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        texts[k] = view_.text(entries[k].control);
+    return texts;
+}
+
+void Form::calculateCoals() {
+    acidUpdate(); // 酸露点对比's rows at its entries as they last read well
+    coals_.calculate(view_.numberFormat(), acidConditions_);
+}
+
+void Form::pasteCoals(std::u16string_view text) {
+    coals_.paste(text, mainEntries());
+}
+
+void Form::useCoal(int column) {
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        view_.setText(entries[k].control, coals_.entries(column)[k]);
 }
 
 void Form::saveReport() {

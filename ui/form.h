@@ -13,6 +13,7 @@
 #include "calc/acid.h"
 #include "calc/calculate.h"
 #include "calc/sheet.h"
+#include "ui/coals.h"
 #include "ui/controls.h"
 #include "ui/report.h"
 
@@ -157,7 +158,7 @@ Table acidTable(const SheetSource& source, const AcidConditions& conditions,
                 const std::array<std::u16string, 4>& texts, std::u16string_view lineEnd);
 
 // The results' right-click menu.
-enum class MenuCommand { CopyResult, CopyAll, Sheet, Acid, Report };
+enum class MenuCommand { CopyResult, CopyAll, Sheet, Acid, Report, Coals };
 
 struct MenuItem {
     MenuCommand command;
@@ -171,11 +172,14 @@ inline constexpr std::u16string_view copyAllItem = u"复制全部结果";
 inline constexpr std::u16string_view sheetItem = u"计算过程…";
 inline constexpr std::u16string_view acidItem = u"酸露点对比…";
 inline constexpr std::u16string_view reportItem = u"保存计算书…";
+inline constexpr std::u16string_view coalsItem = u"多煤种对比…";
 
 // "复制全部结果": one line per formula, its name, the result as the field holds it and the
 // unit, tab-separated, so that it pastes into a spreadsheet as cells.
 std::u16string copyAllText(const std::array<std::u16string, 3>& results,
                            std::u16string_view lineEnd);
+
+class Form;
 
 // What the model needs of a window. Controls are addressed by their names in the table.
 class FormView {
@@ -207,6 +211,9 @@ public:
     // reason when it fails.
     virtual std::optional<std::u16string> writeFile(std::u16string_view path,
                                                     std::string_view bytes) = 0;
+    // 多煤种对比, modal: draws form.coals() and passes the user's edits and buttons to
+    // `form`.
+    virtual void showCoals(Form& form) = 0;
 
 protected:
     ~FormView() = default;
@@ -235,6 +242,14 @@ public:
     // 保存计算书: asks for a path, writes the report there, says what went wrong.
     void saveReport();
 
+    // 多煤种对比: the grid, kept while the program runs, and what its buttons do.
+    CoalComparison& coals() { return coals_; }
+    void calculateCoals();
+    void pasteCoals(std::u16string_view text);
+    std::u16string coalsCopyText() const { return coals_.copyText(lineEnd_); }
+    // "用此煤种": the column's texts into the window's entries.
+    void useCoal(int column);
+
 private:
     // What the Calculate command reads and writes, passed on to the view.
     std::u16string entryText(std::string_view control) const override;
@@ -249,4 +264,7 @@ private:
     // kept while the program runs, never saved.
     std::array<std::u16string, 4> acidTexts_;
     AcidConditions acidConditions_;
+    CoalComparison coals_;
+
+    EntryTexts mainEntries() const;
 };

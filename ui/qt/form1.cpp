@@ -1,6 +1,7 @@
 #include "ui/qt/form1.h"
 
 #include "ui/controls.h"
+#include "ui/qt/coals_dialog.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/table_dialog.h"
 #include "ui/qt/text.h"
@@ -224,6 +225,10 @@ void Form1::showTable(const TableUpdate& first, const Recalculate& again) {
 
 void Form1::requestExit() {
     emit exitRequested();
+}
+
+void Form1::showCoals(Form& form) {
+    showCoalsDialog(this, form, tableFont_);
 }
 
 ReportTime Form1::localTime() const {

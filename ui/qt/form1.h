@@ -50,6 +50,7 @@ private:
     std::optional<std::u16string> chooseSavePath(std::u16string_view suggestedName) override;
     std::optional<std::u16string> writeFile(std::u16string_view path,
                                             std::string_view bytes) override;
+    void showCoals(Form& form) override;
 
     QLineEdit* field(std::string_view control) const;
 

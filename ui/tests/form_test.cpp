@@ -117,7 +117,7 @@ TEST_F(FormTest, EachResultShowsItsWholeValueWhenHovered) {
 
 TEST_F(FormTest, TheMenuOffersWhatThereIsToCopyOrShow) {
     const std::vector<MenuItem> items = form.resultsMenu(1);
-    ASSERT_EQ(items.size(), 5u);
+    ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[0].text, u"复制此结果");
     EXPECT_EQ(items[1].text, u"复制全部结果");
     EXPECT_EQ(items[2].text, u"计算过程…");
@@ -125,8 +125,11 @@ TEST_F(FormTest, TheMenuOffersWhatThereIsToCopyOrShow) {
     EXPECT_EQ(items[3].text, u"酸露点对比…");
     EXPECT_FALSE(items[3].separatorBefore);
     EXPECT_EQ(items[4].text, u"保存计算书…");
-    for (const MenuItem& item : items) // nothing computed yet
-        EXPECT_FALSE(item.enabled);
+    EXPECT_EQ(items[5].text, u"多煤种对比…");
+    EXPECT_TRUE(items[5].separatorBefore);
+    for (std::size_t k = 0; k < 5; ++k) // nothing computed yet
+        EXPECT_FALSE(items[k].enabled);
+    EXPECT_TRUE(items[5].enabled); // needs no Calculate
 
     form.calculate();
     for (int row = 0; row < 3; ++row)
@@ -287,6 +290,33 @@ TEST_F(FormTest, SavingTheReportOffersANameAndReportsAFailure) {
     EXPECT_EQ(view.messages[0], u"计算书没有保存：\n“/tmp/报告 <1>.html”\nPermission denied\n"
                                 u"已有的同名文件不受影响。请换一个文件夹或文件名再试。");
     EXPECT_EQ(view.text("Text12"), u"87.28481783477017"); // the window untouched
+}
+
+// 多煤种对比 starts from the window's entries as they stand, keeps its grid between
+// openings, and changes the window's entries only through "用此煤种".
+TEST_F(FormTest, TheCoalsGridIsKeptAndUsedOnlyWhenAsked) {
+    view.texts["Text7"] = u"0.5";
+    const auto before = view.texts;
+    view.onCoals = [](Form& f) {
+        EXPECT_EQ(f.coals().columns(), 1);
+        EXPECT_EQ(f.coals().cell(CoalComparison::firstEntryRow + 6, 0), u"0.5");
+        f.coals().addCoal();
+        f.coals().edit(CoalComparison::firstEntryRow + 6, 1, u"1.1");
+        f.calculateCoals();
+    };
+    form.choose(MenuCommand::Coals, 0);
+    EXPECT_EQ(view.texts, before);
+
+    view.texts["Text7"] = u"0.33"; // the grid does not follow the window once started
+    view.onCoals = [](Form& f) {
+        EXPECT_EQ(f.coals().columns(), 2);
+        EXPECT_EQ(f.coals().cell(CoalComparison::firstEntryRow + 6, 0), u"0.5");
+        EXPECT_FALSE(f.coals().cell(CoalComparison::firstResultRow, 1).empty());
+        f.useCoal(1);
+    };
+    form.choose(MenuCommand::Coals, 0);
+    EXPECT_EQ(view.texts.at("Text7"), u"1.1");
+    EXPECT_EQ(view.text("Text12"), u""); // results only from 计算
 }
 
 } // namespace

@@ -23,3 +23,20 @@ bool copyToClipboard(HWND owner, std::u16string_view text) {
     CloseClipboard();
     return copied;
 }
+
+std::u16string clipboardText(HWND owner) {
+    for (int tries = 0; !OpenClipboard(owner); ++tries) {
+        if (tries == 20)
+            return {};
+        Sleep(10);
+    }
+    std::u16string text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const char16_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}

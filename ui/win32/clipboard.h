@@ -4,7 +4,11 @@
 
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 // False when the clipboard stayed held by another program.
 bool copyToClipboard(HWND owner, std::u16string_view text);
+
+// The clipboard's text; empty when it holds none.
+std::u16string clipboardText(HWND owner);

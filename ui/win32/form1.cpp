@@ -2,6 +2,7 @@
 
 #include "ui/controls.h"
 #include "ui/win32/clipboard.h"
+#include "ui/win32/coals_dialog.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/save_file.h"
@@ -590,6 +591,10 @@ void Form1::showTable(const TableUpdate& first, const Recalculate& again) {
 void Form1::requestExit() {
     if (exitRequested_)
         exitRequested_();
+}
+
+void Form1::showCoals(Form& form) {
+    showCoalsDialog(window_, form);
 }
 
 ReportTime Form1::localTime() const {

@@ -60,6 +60,7 @@ private:
     std::optional<std::u16string> chooseSavePath(std::u16string_view suggestedName) override;
     std::optional<std::u16string> writeFile(std::u16string_view path,
                                             std::string_view bytes) override;
+    void showCoals(Form& form) override;
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,4 +1,5 @@
 #include "ui/qt/form1.h"
+#include "ui/qt/text.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -208,6 +209,18 @@ private:
         });
         if (message)
             expectMessage(message);
+        rightClickResult(0);
+        QTRY_VERIFY(expected.empty());
+    }
+    // 多煤种对比, opened through the results' menu; `act` works in it, then it is closed.
+    void openCoals(const std::function<void(QWidget*)>& act) {
+        expectMenu("多煤种对比…");
+        expect([act](QWidget* w) {
+            QCOMPARE(w->objectName(), QString("CoalsDialog"));
+            QCOMPARE(w->windowTitle(), QString("多煤种对比"));
+            act(w);
+            QTest::mouseClick(w->findChild<QPushButton*>("Close"), Qt::LeftButton);
+        });
         rightClickResult(0);
         QTRY_VERIFY(expected.empty());
     }
@@ -640,7 +653,8 @@ private slots:
                                                {"复制全部结果", true},
                                                {"计算过程…", true},
                                                {"酸露点对比…", true},
-                                               {"保存计算书…", true}}));
+                                               {"保存计算书…", true},
+                                               {"多煤种对比…", true}}));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("86.55616282714003"));
 
         // The row's caption and picture lead to the same row's result.
@@ -672,7 +686,8 @@ private slots:
                                                {"复制全部结果", false},
                                                {"计算过程…", false},
                                                {"酸露点对比…", false},
-                                               {"保存计算书…", false}}));
+                                               {"保存计算书…", false},
+                                               {"多煤种对比…", true}}));
         // Between the rows and on the other frames: no menu (a stray would be reported).
         rightClick(child("Frame3"), {200, 55});
         rightClick(child("Frame2"), {200, 120});
@@ -896,6 +911,66 @@ private slots:
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(results()[0], QString("87.28481783477017"));
+    }
+
+    // 多煤种对比: a fuel study pasted from a spreadsheet (labels in another order, units in
+    // them, rows the program does not use, a row of coal names, one bad cell), every
+    // column computed by the core, the bad one marked and selected; "用此煤种" puts a coal
+    // into the window; closed and opened again, the table is as it was.
+    void coalsPastedComputedAndKept() {
+        QGuiApplication::clipboard()->setText(
+            "项目\t设计煤种\t校核煤种1\t校核煤种2\n"
+            "Qnet,ar (kJ/kg)\t23570\t21000\t19500\nMad,%\t2.1\t1.8\t3.0\n"
+            "Car,%\t60.88\t55.2\t50.1\nHar,%\t3.49\t3.2\t3.0\nOar,%\t9.46\t8.1\t7.9\n"
+            "Nar,%\t0.7\t0.9\t0.8\nSt,ar,%\t0.33\t0.8\t1.2x\nMt,%\t18.4\t20.5\t24\n"
+            "Aar,%\t6.79\t11.3\t13.0\nVdaf,%\t35.2\t33.0\t30.1\n");
+        QList<QStringList> cells;
+        QString note, current, copied;
+        bool marked = false;
+        openCoals([&](QWidget* w) {
+            auto* table = w->findChild<QTableWidget*>("Coals");
+            QCOMPARE(table->columnCount(), 1); // the window's entries
+            QTest::mouseClick(w->findChild<QPushButton*>("Paste"), Qt::LeftButton);
+            QTest::mouseClick(w->findChild<QPushButton*>("Calculate"), Qt::LeftButton);
+            for (int c = 0; c < table->columnCount(); ++c) {
+                QStringList column;
+                for (int r = 0; r < table->rowCount(); ++r)
+                    column << table->item(r, c)->text();
+                cells << column;
+            }
+            note = w->findChild<QLabel*>("Note")->text();
+            current = QString("%1,%2").arg(table->currentRow()).arg(table->currentColumn());
+            marked = table->item(7, 3)->font().bold();
+            table->setCurrentCell(1, 2);
+            QTest::mouseClick(w->findChild<QPushButton*>("Use"), Qt::LeftButton);
+            QTest::mouseClick(w->findChild<QPushButton*>("Copy"), Qt::LeftButton);
+            copied = QGuiApplication::clipboard()->text();
+        });
+        QCOMPARE(cells.size(), 4);
+        QCOMPARE(cells[2][0], QString("校核煤种1"));
+        QVERIFY2(note.contains("Mad,%") && note.contains("Vdaf,%"), qPrintable(note));
+        for (int c = 0; c < 3; ++c) {
+            DewPointInputs in;
+            for (std::size_t k = 0; k < ::entries.size(); ++k)
+                in.*::entries[k].field = cells[c][1 + static_cast<int>(k)].toDouble();
+            const DewPointResults r = computeDewPoints(in);
+            const double expected[] = {r.steps[Step::x], r.steps[Step::ts], r.t1, r.t2, r.t3};
+            for (int k = 0; k < 5; ++k)
+                QCOMPARE(cells[c][12 + k], qs(formatNumber(expected[k], u'.')));
+        }
+        QCOMPARE(cells[3][14], QString("数字转换：收到基硫（St,ar）"));
+        QCOMPARE(current, QString("7,3")); // the bad cell, selected
+        QVERIFY(marked);
+        QCOMPARE(entries()[0], QString("20.5")); // 用此煤种: 校核煤种1 into the window
+        QCOMPARE(entries()[7], QString("21000"));
+        QCOMPARE(copied.split('\n').first(),
+                 QString("煤种\t设计煤种\t设计煤种\t校核煤种1\t校核煤种2"));
+
+        int columns = 0;
+        openCoals([&columns](QWidget* w) {
+            columns = w->findChild<QTableWidget*>("Coals")->columnCount();
+        });
+        QCOMPARE(columns, 4);
     }
 
     void entriesTakeTextOfAnyLength() {

@@ -527,7 +527,8 @@ TEST_F(WindowTest, RightClickOnAResultRowCopies) {
                                                      {L"复制全部结果", true},
                                                      {L"计算过程…", true},
                                                      {L"酸露点对比…", true},
-                                                     {L"保存计算书…", true}}));
+                                                     {L"保存计算书…", true},
+                                                     {L"多煤种对比…", true}}));
     EXPECT_EQ(clipboardText(), L"86.55616282714003");
 
     // The row's caption and picture lead to the same row's result.
@@ -553,7 +554,8 @@ TEST_F(WindowTest, NothingToCopyBeforeACalculateAndNoMenuOutsideTheResults) {
                                                      {L"复制全部结果", false},
                                                      {L"计算过程…", false},
                                                      {L"酸露点对比…", false},
-                                                     {L"保存计算书…", false}}));
+                                                     {L"保存计算书…", false},
+                                                     {L"多煤种对比…", true}}));
     // Between the rows, on the other frames, on a caption elsewhere: no menu (a stray
     // would be reported).
     rightClick(child("Frame3"), {200, 55});

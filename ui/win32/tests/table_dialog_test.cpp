@@ -4,6 +4,8 @@
 
 #include "window_test.h"
 
+#include "ui/win32/clipboard.h"
+#include "ui/win32/coals_dialog.h"
 #include "ui/win32/table_dialog.h"
 
 #include <commctrl.h>
@@ -330,6 +332,91 @@ TEST_F(AcidDialogTest, WithoutSulfurAndAfterAFailedCalculate) {
     for (const wchar_t* method : {L"公式一（主窗口）", L"公式二（主窗口）", L"公式三（主窗口）"})
         EXPECT_EQ(dewPoint(failed, method), L"—") << method;
     EXPECT_EQ(dewPoint(failed, L"Verhoff–Banchero").substr(0, 6), L"122.13");
+}
+
+} // namespace
+
+// 多煤种对比 on the Win32 window: a fuel study pasted as a spreadsheet copies it, every
+// column through the core, the bad cell marked and current, "用此煤种" into the window,
+// the grid kept between openings.
+namespace {
+
+class CoalsDialogTest : public WindowTest {
+protected:
+    void openCoals(const std::function<void(HWND)>& act) {
+        guard.expectMenu(form->handle(), L"多煤种对比…");
+        guard.expect([act](HWND dialog) {
+            EXPECT_EQ(windowText(dialog), L"多煤种对比");
+            act(dialog);
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        rightClickResult(0);
+    }
+    static int columnsOf(HWND list) {
+        return static_cast<int>(
+            SendMessageW(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)),
+                         HDM_GETITEMCOUNT, 0, 0));
+    }
+};
+
+TEST_F(CoalsDialogTest, PastedComputedMarkedUsedAndKept) {
+    copyToClipboard(
+        form->handle(),
+        u"项目\t设计煤种\t校核煤种1\t校核煤种2\r\n"
+        u"Qnet,ar (kJ/kg)\t23570\t21000\t19500\r\nMad,%\t2.1\t1.8\t3.0\r\n"
+        u"Car,%\t60.88\t55.2\t50.1\r\nHar,%\t3.49\t3.2\t3.0\r\nOar,%\t9.46\t8.1\t7.9\r\n"
+        u"Nar,%\t0.7\t0.9\t0.8\r\nSt,ar,%\t0.33\t0.8\t1.2x\r\nMt,%\t18.4\t20.5\t24\r\n"
+        u"Aar,%\t6.79\t11.3\t13.0\r\nVdaf,%\t35.2\t33.0\t30.1\r\n");
+    Rows columns;
+    std::wstring note, copied;
+    int selected = -1;
+    openCoals([&](HWND dialog) {
+        const HWND list = GetDlgItem(dialog, coalsListId);
+        EXPECT_EQ(columnsOf(list), 2); // labels, and the window's entries
+        SendMessageW(GetDlgItem(dialog, coalsPasteId), BM_CLICK, 0, 0);
+        SendMessageW(GetDlgItem(dialog, coalsCalculateId), BM_CLICK, 0, 0);
+        const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int c = 1; c < columnsOf(list); ++c) {
+            columns.emplace_back();
+            for (int r = 0; r < rows; ++r)
+                columns.back().push_back(cellText(list, r, c));
+        }
+        note = windowText(GetDlgItem(dialog, coalsNoteId));
+        selected = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+        // The current cell back to the first coal, then two to the right: 校核煤种1.
+        SetFocus(list);
+        for (int k = 0; k < 3; ++k)
+            SendMessageW(list, WM_KEYDOWN, VK_LEFT, 0);
+        for (int k = 0; k < 2; ++k)
+            SendMessageW(list, WM_KEYDOWN, VK_RIGHT, 0);
+        SendMessageW(GetDlgItem(dialog, coalsUseId), BM_CLICK, 0, 0);
+        SendMessageW(GetDlgItem(dialog, coalsCopyId), BM_CLICK, 0, 0);
+        copied = clipboardText();
+    });
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(columns[2][0], L"校核煤种1");
+    EXPECT_NE(note.find(L"Mad,%"), std::wstring::npos);
+    EXPECT_NE(note.find(L"Vdaf,%"), std::wstring::npos);
+    for (int c = 0; c < 3; ++c) {
+        DewPointInputs in;
+        for (std::size_t k = 0; k < ::entries.size(); ++k)
+            in.*::entries[k].field = std::stod(columns[c][1 + k]);
+        const DewPointResults r = computeDewPoints(in);
+        const double expected[] = {r.steps[Step::x], r.steps[Step::ts], r.t1, r.t2, r.t3};
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(columns[c][12 + k], wide(formatNumber(expected[k], u'.')))
+                << "coal " << c << ", result " << k;
+    }
+    EXPECT_EQ(columns[3][14], L"数字转换：收到基硫（St,ar）");
+    EXPECT_EQ(selected, 7);                         // the bad cell's row, in the bad coal's column
+    EXPECT_EQ(windowText(child("Text1")), L"20.5"); // 用此煤种: 校核煤种1 into the window
+    EXPECT_EQ(windowText(child("Text8")), L"21000");
+    EXPECT_EQ(copied.substr(0, copied.find(L"\r\n")),
+              L"煤种\t设计煤种\t设计煤种\t校核煤种1\t校核煤种2");
+
+    int kept = 0;
+    openCoals([&kept](HWND dialog) { kept = columnsOf(GetDlgItem(dialog, coalsListId)); });
+    EXPECT_EQ(kept, 5);
 }
 
 } // namespace
