@@ -4,6 +4,7 @@
 #include "calc/calculate.h"
 #include "testing/memory_window.h"
 #include "testing/reference.h"
+#include "ui/coals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +96,52 @@ void BM_RunCalculate(benchmark::State& state) {
         benchmark::DoNotOptimize(runCalculate(w, NumberFormat{}));
 }
 
+// 多煤种对比 at its largest: a 100-coal table as a spreadsheet copies it (items in rows,
+// coals in columns, a row of names), pasted, then every column calculated. One frame at
+// 60 Hz is 16.7 ms.
+std::u16string coalsTable(int coals) {
+    const EntryTexts main = [] {
+        EntryTexts t;
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            t[k] = testing_support::defaultText(entries[k].control);
+        return t;
+    }();
+    std::u16string text = u"项目";
+    for (int c = 0; c < coals; ++c) {
+        const std::string n = std::to_string(c + 1);
+        text += u"\t煤" + std::u16string(n.begin(), n.end());
+    }
+    text += u"\r\n";
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        text += caption(entries[k]);
+        for (int c = 0; c < coals; ++c)
+            text += u"\t" + main[k];
+        text += u"\r\n";
+    }
+    return text;
+}
+
+// The work grows linearly: 10 and 100 coals.
+void BM_Coals_Paste(benchmark::State& state) {
+    const std::u16string text = coalsTable(static_cast<int>(state.range(0)));
+    const EntryTexts none{};
+    for (auto _ : state) {
+        CoalComparison grid;
+        grid.paste(text, none);
+        benchmark::DoNotOptimize(grid.columns());
+    }
+}
+
+void BM_Coals_Calculate(benchmark::State& state) {
+    CoalComparison grid;
+    grid.paste(coalsTable(static_cast<int>(state.range(0))), EntryTexts{});
+    const NumberFormat point{u'.', u','};
+    for (auto _ : state) {
+        grid.calculate(point, AcidConditions{});
+        benchmark::DoNotOptimize(grid.cell(CoalComparison::firstResultRow, 0));
+    }
+}
+
 BENCHMARK(BM_Core_Defaults);
 BENCHMARK(BM_Baseline_Defaults);
 BENCHMARK(BM_Core_Spread);
@@ -104,6 +151,8 @@ BENCHMARK(BM_FormatNumber);
 BENCHMARK(BM_ParseMiBPaste)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseMiBNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunCalculate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Coals_Paste)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Coals_Calculate)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's CPU time per iteration, the median of its repetitions where
 // there are several, so the ratios can be printed at the end. CPU time, because another

@@ -73,14 +73,24 @@ Section "${PRODUCT}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode /S'
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
-  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" 1100
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" 1300
 SectionEnd
 
 Section "Uninstall"
   Delete "$SMPROGRAMS\${DESCRIPTION}.lnk"
   Delete "$INSTDIR\tarnovel.exe"
-  Delete "$INSTDIR\uninstall.exe"
   SetOutPath "$TEMP" ; a folder that is some process's current one cannot be removed
-  RMDir "$INSTDIR"
+  ; The copy of the uninstaller that started this one may still hold its file for a
+  ; moment: try again for up to five seconds.
+  StrCpy $0 0
+  remove:
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+    IfFileExists "$INSTDIR\*.*" 0 removed
+    IntOp $0 $0 + 1
+    IntCmp $0 50 removed
+    Sleep 100
+    Goto remove
+  removed:
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd

@@ -80,12 +80,26 @@ void showCoalsDialog(QWidget* parent, Form& form, const QFont& font) {
     QPushButton* copy = button(copyButtonText, "Copy");
     QPushButton* close = button(closeButtonText, "Close");
 
+    // As large as the grid, within the screen's free area; it grows as coals are added.
+    const auto fit = [&] {
+        const QRect free = dialog.screen()->availableGeometry();
+        int width = table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth() + 48;
+        for (int c = 0; c < table->columnCount(); ++c)
+            width += std::max(table->columnWidth(c),
+                              static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c));
+        int height = 2 * table->frameWidth() + 120;
+        for (int r = 0; r < table->rowCount(); ++r)
+            height += table->rowHeight(r);
+        dialog.resize(std::max(dialog.width(), std::clamp(width, 560, free.width() * 9 / 10)),
+                      std::max(dialog.height(), std::min(height, free.height() * 9 / 10)));
+    };
     const auto column = [&] {
         return std::max(0, table->currentColumn());
     };
     const auto doPaste = [&] {
         form.pasteCoals(QGuiApplication::clipboard()->text().toStdU16String());
         fill();
+        fit();
     };
     QObject::connect(paste, &QPushButton::clicked, &dialog, doPaste);
     auto* shortcut = new QShortcut(QKeySequence::Paste, table);
@@ -93,6 +107,7 @@ void showCoalsDialog(QWidget* parent, Form& form, const QFont& font) {
     QObject::connect(add, &QPushButton::clicked, &dialog, [&] {
         grid.addCoal();
         fill();
+        fit();
         table->setCurrentCell(CoalComparison::nameRow, grid.columns() - 1);
     });
     QObject::connect(remove, &QPushButton::clicked, &dialog, [&] {
@@ -104,6 +119,7 @@ void showCoalsDialog(QWidget* parent, Form& form, const QFont& font) {
     QObject::connect(calculate, &QPushButton::clicked, &dialog, [&] {
         form.calculateCoals();
         fill();
+        fit();
         if (const auto fault = grid.firstFault())
             table->setCurrentCell(fault->first, fault->second);
     });
@@ -127,16 +143,8 @@ void showCoalsDialog(QWidget* parent, Form& form, const QFont& font) {
     layout->addLayout(bottom);
     fill();
     table->setCurrentCell(CoalComparison::firstEntryRow, 0);
+    table->verticalHeader()->adjustSize();
+    fit();
 
-    // As large as the grid, within the screen's free area.
-    const QRect free = dialog.screen()->availableGeometry();
-    int width = table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth() + 40;
-    for (int c = 0; c < table->columnCount(); ++c)
-        width += std::max(table->columnWidth(c), 110);
-    int height = 2 * table->frameWidth() + 120;
-    for (int r = 0; r < table->rowCount(); ++r)
-        height += table->rowHeight(r);
-    dialog.resize(std::clamp(width, 560, free.width() * 9 / 10),
-                  std::min(height, free.height() * 9 / 10));
     dialog.exec();
 }
