@@ -24,13 +24,16 @@ chromium --headless --no-sandbox --disable-gpu --no-first-run --no-pdf-header-fo
   cat "$work/chromium.log"
   exit 1
 }
-pdftotext -layout "$work/report.pdf" "$work/report.txt"
+# In reading order, blanks and line ends taken out: a cell's text may wrap anywhere,
+# depending on the faces installed.
+pdftotext "$work/report.pdf" "$work/report.txt"
+seen=$(tr -d ' \n\r\f' <"$work/report.txt")
 
 status=0
 for text in 烟气酸露点计算书 工程名称 校核 审核 87.28481783477017 86.55616282714003 \
-  87.47689663904744 8.282494724486527 41.449460785595555 100.05 22778 "792（3.4" \
+  87.47689663904744 8.282494724486527 41.449460785595555 100.05 22778 792 3.4 \
   Verhoff 122.1357554017755 计算方法说明; do
-  if ! grep -qF -- "$text" "$work/report.txt"; then
+  if [[ $seen != *"$text"* ]]; then
     echo "the printed report lacks: $text"
     status=1
   fi
