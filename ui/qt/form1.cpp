@@ -37,19 +37,16 @@ int pixels(int twips) {
     return twipsToPixels(twips, 96); // Qt lays out in logical pixels
 }
 
-// The face that stands in for "宋体": SimSun where it is installed, else AR PL UMing,
-// which the packages bring and which has SimSun's metrics (a 16 px line at 12 pt,
-// half-width Latin) that the 17 px caption boxes were laid out for. Naming one face
-// that is there spares fontconfig a fallback search per unknown name. Where neither is
-// installed, a list of Song faces that draw Simplified Chinese, α and ℃.
+// The face that stands in for "宋体": Tarnovel Song, compiled in (ui/fonts/), so the
+// window looks the same wherever it runs and needs no CJK font installed. Registered
+// once per process; text it lacks (what a user types) falls back to the system's faces.
 QStringList songFamilies() {
-    // The installed families, as listed: hasFamily would ask fontconfig to resolve each
-    // name as an alias, which costs more than the list.
-    const QStringList installed = QFontDatabase::families();
-    for (const char* known : {"SimSun", "AR PL UMing CN"})
-        if (installed.contains(known))
-            return {known};
-    return {"宋体", "SimSun", "AR PL UMing CN", "Noto Serif CJK SC"};
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/song.ttf"));
+        const QStringList names = QFontDatabase::applicationFontFamilies(id);
+        return names.isEmpty() ? QString("AR PL UMing CN") : names.front();
+    }();
+    return {family};
 }
 
 QFont songFont(const QStringList& families, double points) {
@@ -57,18 +54,19 @@ QFont songFont(const QStringList& families, double points) {
     f.setFamilies(families);
     f.setPointSizeF(points);
     f.setWeight(QFont::Normal);
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
 // The 2x drawing where the screen has the pixels for it; same logical size either way.
 QPixmap picture(std::string_view name, qreal ratio) {
     const QString path = ":/pictures/" + qs(name);
-    if (ratio > 1 && QFile::exists(path + "@2x.png")) {
-        QPixmap p(path + "@2x.png");
+    if (ratio > 1 && QFile::exists(path + "@2x.bmp")) {
+        QPixmap p(path + "@2x.bmp");
         p.setDevicePixelRatio(2);
         return p;
     }
-    return QPixmap(path + ".png");
+    return QPixmap(path + ".bmp");
 }
 
 // The results stay disabled (no focus, no typing) but are drawn in the entries' text
@@ -154,7 +152,13 @@ Form1::Form1(QWidget* parent)
         }
         w->setObjectName(qs(row.name));
         w->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
-        w->setFont(fonts[static_cast<int>(row.font)]);
+        QFont font = fonts[static_cast<int>(row.font)];
+        // A caption is the program's own text, all of it in the face compiled in: no other
+        // face is looked for. What a user types may need one.
+        if (row.font != FontKind::Default && row.kind != ControlKind::Entry &&
+            row.kind != ControlKind::Result)
+            font.setStyleStrategy(QFont::NoFontMerging);
+        w->setFont(font);
         if (!row.tooltip.empty())
             w->setToolTip(qs(row.tooltip));
         made.emplace(row.name, w);

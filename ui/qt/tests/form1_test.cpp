@@ -1,3 +1,4 @@
+#include "testing/memory_window.h"
 #include "ui/qt/form1.h"
 #include "ui/qt/text.h"
 
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -52,7 +54,7 @@ QString shownText(QWidget* w) {
 } // namespace
 
 // The faces that may stand in for "宋体".
-const QStringList songFaces = {"SimSun", "Noto Serif CJK SC", "AR PL UMing CN",
+const QStringList songFaces = {"Tarnovel Song", "SimSun", "Noto Serif CJK SC", "AR PL UMing CN",
                                "AR PL UMing TW MBE"};
 
 class Form1Test : public QObject {
@@ -371,8 +373,9 @@ private slots:
                        std::abs(a.blue() - b.blue()) <=
                    within;
         };
-        const QImage background(":/pictures/background.png");
-        const QImage decoration(":/pictures/decoration.png");
+        // The drawings themselves, not what the build made of them.
+        const QImage background(TARNOVEL_PICTURES_DIR "/background.png");
+        const QImage decoration(TARNOVEL_PICTURES_DIR "/decoration.png");
         QVERIFY(near(shown(5, 5), background.pixelColor(5, 5), 12));
         QVERIFY(near(shown(608 + 150, 296 + 60), decoration.pixelColor(150, 60), 12));
         // Inside Frame1 and inside the background picture's rectangle, clear of captions,
@@ -441,6 +444,80 @@ private slots:
                         qPrintable(w->objectName() + " drawn by " + run.rawFont().familyName()));
             }
         }
+    }
+
+    // The Song face compiled in holds every character the program can show: captions,
+    // menus, dialogs, tables, messages and hints (the report is a browser's to draw). A
+    // text added without its glyphs fails here.
+    void everyTextTheProgramShowsHasItsGlyph() {
+        QStringList texts;
+        for (QWidget* w : form->findChildren<QWidget*>())
+            texts << shownText(w) << w->toolTip(); // accessible names are spoken, not drawn
+        for (std::u16string_view item : {copyOneItem, copyAllItem, sheetItem, acidItem, reportItem,
+                                         coalsItem, copyButtonText, closeButtonText})
+            texts << qs(item);
+        const NumberFormat point{u'.', u','};
+        const auto tableTexts = [&texts](const Table& t) {
+            texts << qs(t.title) << qs(t.note);
+            for (const std::u16string& c : t.columns)
+                texts << qs(c);
+            for (const TableEntry& e : t.entries)
+                texts << qs(e.label) << qs(e.unit);
+            for (const TableRow& r : t.rows)
+                for (const std::u16string& c : r.cells)
+                    texts << qs(c);
+        };
+        // Every kind of failure, each entry mistyped, each table and its messages.
+        const std::pair<const char*, const char16_t*> cases[] = {
+            {"Text1", u"18.4"}, {"Text2", u"0"},     {"Text8", u"0"},   {"Text7", u"-1"},
+            {"Text7", u"0"},    {"Text3", u"1e300"}, {"Text9", u"abc"}, {"Text8", u"1e999"}};
+        for (const auto& [control, text] : cases) {
+            testing_support::MemoryWindow w;
+            w.entries[control] = text;
+            const Calculation c = runCalculate(w, point);
+            for (const std::u16string& m : w.messages)
+                texts << qs(m);
+            for (const Entry& e : ::entries) {
+                CalcFailure f{FailureKind::Conversion, std::nullopt, std::string(e.control), u"x"};
+                texts << qs(failureMessage(f, point));
+            }
+            if (const auto source = sheetSource(c, point)) {
+                tableTexts(sheetTable(*source, u"\n"));
+                tableTexts(
+                    acidTable(*source, AcidConditions{}, {u"1", u"0", u"", u"101.325"}, u"\n"));
+                AcidConditions none;
+                none.furnaceRate = 0;
+                tableTexts(acidTable(*source, none, {u"0", u"0", u"", u"101.325"}, u"\n"));
+            }
+        }
+        for (const auto& entry : {std::array<std::u16string, 4>{u"x", u"0", u"", u"1"},
+                                  {u"-1", u"0", u"", u"1"},
+                                  {u"60", u"50", u"", u"1"},
+                                  {u"1", u"0", u"-1", u"1"},
+                                  {u"1", u"0", u"", u"0"}})
+            texts << qs(readAcidEntries(entry, point).message);
+        texts << qs(reportFailedMessage(u"/x", u"y")) << qs(reportFileName({}));
+        CoalComparison coals;
+        coals.start({});
+        coals.paste(u"Mad\t1\n\nMt\t2\n", {});
+        coals.calculate(point, {});
+        for (int r = 0; r < coals.rows(); ++r) {
+            texts << qs(coals.rowLabel(r));
+            for (int c = 0; c < coals.columns(); ++c)
+                texts << qs(coals.cell(r, c));
+        }
+        texts << qs(coals.note());
+
+        const QRawFont face = QRawFont::fromFont(QFont("Tarnovel Song"));
+        QCOMPARE(face.familyName(), QString("Tarnovel Song"));
+        QSet<QString> missing;
+        for (const QString& text : texts)
+            for (const QChar c : text)
+                if (!c.isSpace() && !c.isNonCharacter() && c != QChar(0xFFFD) &&
+                    !face.supportsCharacter(c))
+                    missing << QString(c);
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringList(missing.begin(), missing.end()).join(" ")));
     }
 
     void focusStartsInText1AndTabWalksTheEntries() {
