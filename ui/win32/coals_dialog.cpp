@@ -2,6 +2,7 @@
 
 #include "ui/form.h"
 #include "ui/win32/clipboard.h"
+#include "ui/win32/dialog.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/gdi.h"
 #include "ui/win32/text.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr DWORD dialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr UINT_PTR listSubclass = 1, editSubclass = 2;
 
 struct CoalsDialog {
@@ -23,10 +23,6 @@ struct CoalsDialog {
     HWND edit = nullptr;                                 // over the cell being edited
     int editRow = -1, editColumn = -1;
 };
-
-int scaled(int pixelsAt96, int dpi) {
-    return MulDiv(pixelsAt96, dpi, USER_DEFAULT_SCREEN_DPI);
-}
 
 HWND list(HWND dialog) {
     return GetDlgItem(dialog, coalsListId);
@@ -206,12 +202,9 @@ void layOut(HWND dialog, CoalsDialog& d, int dpi) {
     d.font = std::move(font);
     d.markedFont = std::move(marked);
 
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    const HWND owner = GetWindow(dialog, GW_OWNER);
-    GetMonitorInfoW(MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT work = monitor.rcWork;
-    const SIZE frame = dpi::windowSize(0, 0, dialogStyle, WS_EX_DLGMODALFRAME, dpi);
+    const DialogRoom room = roomFor(dialog, dpi);
+    const RECT& work = room.work;
+    const SIZE frame = room.frame;
     const int margin = scaled(8, dpi), buttonWidth = scaled(88, dpi),
               buttonHeight = scaled(28, dpi);
     const int coals = d.form.coals().columns();
@@ -238,16 +231,7 @@ void layOut(HWND dialog, CoalsDialog& d, int dpi) {
     MoveWindow(GetDlgItem(dialog, coalsCopyId), width - 2 * (margin + buttonWidth), buttonsTop,
                buttonWidth, buttonHeight, FALSE);
     const int height = buttonsTop + buttonHeight + margin;
-    const int outerWidth = width + frame.cx, outerHeight = height + frame.cy;
-    RECT over = work;
-    if (owner)
-        GetWindowRect(owner, &over);
-    const int left = std::clamp<int>((over.left + over.right - outerWidth) / 2, work.left,
-                                     std::max<int>(work.left, work.right - outerWidth));
-    const int top = std::clamp<int>((over.top + over.bottom - outerHeight) / 2, work.top,
-                                    std::max<int>(work.top, work.bottom - outerHeight));
-    SetWindowPos(dialog, nullptr, left, top, outerWidth, outerHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    placeOverOwner(dialog, room, width, height);
 }
 
 void create(HWND dialog) {
@@ -379,14 +363,6 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 void showCoalsDialog(HWND owner, Form& form) {
-    struct alignas(4) Template {
-        DLGTEMPLATE dialog;
-        WORD menu, windowClass, title, pointSize;
-        wchar_t face[13];
-    } blank{{}, 0, 0, 0, 9, L"MS Shell Dlg"};
-    blank.dialog.style = dialogStyle | DS_SETFONT | DS_SHELLFONT;
-    blank.dialog.dwExtendedStyle = WS_EX_DLGMODALFRAME;
     CoalsDialog d{form, nullptr, nullptr};
-    DialogBoxIndirectParamW(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)),
-                            &blank.dialog, owner, &dialogProc, reinterpret_cast<LPARAM>(&d));
+    runDialog(owner, &dialogProc, reinterpret_cast<LPARAM>(&d));
 }

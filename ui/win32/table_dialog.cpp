@@ -1,6 +1,7 @@
 #include "ui/win32/table_dialog.h"
 
 #include "ui/win32/clipboard.h"
+#include "ui/win32/dialog.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/gdi.h"
 #include "ui/win32/message_box.h"
@@ -28,12 +29,6 @@ constexpr UINT showFirstMessage = WM_APP + 1;
 
 // The narrowest the long column gets, however small the screen.
 constexpr int narrowestWrap = 160;
-
-constexpr DWORD dialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-
-int scaled(int pixelsAt96, int dpi) {
-    return MulDiv(pixelsAt96, dpi, USER_DEFAULT_SCREEN_DPI);
-}
 
 COLORREF colour(unsigned rgb) {
     return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
@@ -72,13 +67,10 @@ void layOut(HWND dialog, TableDialog& d, int dpi) {
     d.markedFont = std::move(marked);
     const Table& t = d.table;
 
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    const HWND owner = GetWindow(dialog, GW_OWNER);
-    GetMonitorInfoW(MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT work = monitor.rcWork;
-    const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
-    const SIZE frame = dpi::windowSize(0, 0, dialogStyle, WS_EX_DLGMODALFRAME, dpi);
+    const DialogRoom room = roomFor(dialog, dpi);
+    const int workWidth = room.work.right - room.work.left;
+    const int workHeight = room.work.bottom - room.work.top;
+    const SIZE frame = room.frame;
     const int margin = scaled(8, dpi), buttonWidth = scaled(88, dpi),
               buttonHeight = scaled(28, dpi);
     const int chrome = 2 * dpi::systemMetric(SM_CXEDGE, dpi) + dpi::systemMetric(SM_CXVSCROLL, dpi);
@@ -173,16 +165,7 @@ void layOut(HWND dialog, TableDialog& d, int dpi) {
     MoveWindow(copy, clientWidth - 2 * (margin + buttonWidth), top, buttonWidth, buttonHeight,
                FALSE);
 
-    const int width = clientWidth + frame.cx, height = clientHeight + frame.cy;
-    RECT over = work;
-    if (owner)
-        GetWindowRect(owner, &over);
-    const int left = std::clamp<int>((over.left + over.right - width) / 2, work.left,
-                                     std::max<int>(work.left, work.right - width));
-    const int upper = std::clamp<int>((over.top + over.bottom - height) / 2, work.top,
-                                      std::max<int>(work.top, work.bottom - height));
-    SetWindowPos(dialog, nullptr, left, upper, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    placeOverOwner(dialog, room, clientWidth, clientHeight);
 }
 
 // The long column of the selected row, whole, below the list, after the row's name.
@@ -370,17 +353,6 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 void showTableDialog(HWND owner, const TableUpdate& first, const Recalculate& again) {
-    // An empty template: the controls are made, and the dialog sized, in pixels at the
-    // monitor's DPI once it exists.
-    // The shell's dialog font, as any dialog names it, and the controls get it too.
-    struct alignas(4) Template {
-        DLGTEMPLATE dialog;
-        WORD menu, windowClass, title, pointSize;
-        wchar_t face[13];
-    } blank{{}, 0, 0, 0, 9, L"MS Shell Dlg"};
-    blank.dialog.style = dialogStyle | DS_SETFONT | DS_SHELLFONT;
-    blank.dialog.dwExtendedStyle = WS_EX_DLGMODALFRAME;
     TableDialog d{first.table, &first, &again, nullptr, nullptr};
-    DialogBoxIndirectParamW(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)),
-                            &blank.dialog, owner, &dialogProc, reinterpret_cast<LPARAM>(&d));
+    runDialog(owner, &dialogProc, reinterpret_cast<LPARAM>(&d));
 }
