@@ -26,11 +26,7 @@ AcidReading refuse(int entry, std::u16string_view why) {
 struct Formed {
     const DewPointResults& r;
 
-    bool has(Step step) const {
-        if (!r.failure)
-            return true;
-        return r.failure->step && static_cast<int>(step) < static_cast<int>(*r.failure->step);
-    }
+    bool has(Step step) const { return formedStep(r, step); }
     std::optional<double> operator[](Step step) const {
         return has(step) ? std::optional<double>(r.steps[step]) : std::nullopt;
     }

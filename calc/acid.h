@@ -76,8 +76,12 @@ struct AcidRow {
 
 struct AcidComparison {
     AcidGas gas;
+    // The window's formulas, their pictured forms, ts twice, then the three correlations.
     std::vector<AcidRow> rows;
 };
+
+// Where Verhoff–Banchero, ZareNezhad and Okkes stand among the rows, in that order.
+inline constexpr std::size_t firstCorrelationRow = 8;
 
 AcidComparison compareAcidDewPoints(const SheetSource& source, const AcidConditions& conditions);
 

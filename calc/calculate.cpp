@@ -3,14 +3,12 @@
 #include "calc/quantities.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
 std::u16string captionOf(unsigned bit) {
-    for (std::size_t k = 0; k < entries.size(); ++k)
-        if (bit == 1u << k)
-            return caption(entries[k]);
-    return {};
+    return caption(entries[std::countr_zero(bit)]);
 }
 
 // What usually makes a step fail: any step can overflow; some fail with an invalid

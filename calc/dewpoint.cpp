@@ -2,8 +2,6 @@
 
 #include "calc/fpenv.h"
 
-#include <algorithm>
-
 namespace {
 
 FailureKind kindOf(unsigned faults) {
@@ -110,8 +108,7 @@ template <class Check> void evaluate(const DewPointInputs& in, DewPointSteps& s,
 
 // After a fault: the sums formed before the failing step count, the rest stay 0.
 void takeSums(DewPointResults& r) {
-    const int failedAt = r.failure && r.failure->step ? static_cast<int>(*r.failure->step) : 0;
-    r.formed = r.failure ? std::max(0, failedAt - static_cast<int>(Step::t1)) : 3;
+    r.formed = formedStep(r, Step::t1) + formedStep(r, Step::t2) + formedStep(r, Step::t3);
     r.t1 = r.steps[Step::t1];
     r.t2 = r.steps[Step::t2];
     r.t3 = r.steps[Step::t3];

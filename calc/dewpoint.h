@@ -75,3 +75,9 @@ struct DewPointResults {
 // (invalid operation, division by zero, overflow) stops the computation at the step
 // that raised it.
 DewPointResults computeDewPoints(const DewPointInputs& in);
+
+// Whether `r` holds the value of `step`: every step after a success, the steps before
+// the one a fault stopped at, none when an entry value was not finite.
+inline bool formedStep(const DewPointResults& r, Step step) {
+    return !r.failure || (r.failure->step && step < *r.failure->step);
+}

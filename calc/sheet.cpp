@@ -47,20 +47,15 @@ std::vector<SheetRow> calculationSheet(const SheetSource& source) {
     appendChecks(c.inputs, format, rows);
 
     const std::optional<CalcFailure>& failure = c.results.failure;
-    // Without a step the failure came before step 1 (an entry value that is not finite).
-    const int stoppedAt = !failure        ? stepCount
-                          : failure->step ? static_cast<int>(*failure->step)
-                                          : -1;
     for (const Quantity& q : quantities) {
-        const int k = static_cast<int>(q.step);
         SheetRow row{std::u16string(q.name),
                      std::u16string(q.symbol),
                      {},
                      std::u16string(q.unit),
                      std::u16string(q.expression)};
-        if (k < stoppedAt) {
+        if (formedStep(c.results, q.step)) {
             row.value = formatNumber(c.results.steps[q.step], format.decimal);
-        } else if (k == stoppedAt) {
+        } else if (failure && failure->step == q.step) { // the step it stopped at
             row.value = failureKindName(failure->kind);
             row.failed = true;
         } else {

@@ -446,9 +446,10 @@ int sweeps(const std::string& dir) {
             AcidConditions measured;
             measured.measuredSO3 = 0.5 * std::pow(100.0, i / 100.0); // 0.5 to 50 ppm
             const AcidComparison c = compareAcidDewPoints(source, measured);
-            f << *measured.measuredSO3 << ' ' << *c.rows[8].celsius << ' ' << *c.rows[9].celsius
-              << ' ' << *c.rows[10].celsius << ' ' << calc.t1 << ' ' << calc.t2 << ' ' << calc.t3
-              << '\n';
+            const AcidRow* correlations = &c.rows[firstCorrelationRow];
+            f << *measured.measuredSO3 << ' ' << *correlations[0].celsius << ' '
+              << *correlations[1].celsius << ' ' << *correlations[2].celsius << ' ' << calc.t1
+              << ' ' << calc.t2 << ' ' << calc.t3 << '\n';
         }
         if (!f)
             return 1;

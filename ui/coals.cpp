@@ -356,8 +356,8 @@ void CoalComparison::calculate(const NumberFormat& format, const AcidConditions&
         const SheetSource source{calc, format};
         const AcidComparison comparison = compareAcidDewPoints(source, acid);
         const DewPointResults& r = calc.results;
-        const bool formedX = !f || (f->step && *f->step > Step::x);
-        const bool formedTs = !f || (f->step && *f->step > Step::ts);
+        const bool formedX = formedStep(r, Step::x);
+        const bool formedTs = formedStep(r, Step::ts);
         const auto write = [&](std::size_t k, bool formed, double value) {
             if (formed) {
                 c.results[k] = formatNumber(value, format.decimal);
@@ -373,7 +373,7 @@ void CoalComparison::calculate(const NumberFormat& format, const AcidConditions&
         write(3, r.formed > 1, r.t2);
         write(4, r.formed > 2, r.t3);
         for (std::size_t k = 0; k < 3; ++k) {
-            const AcidRow& row = comparison.rows[8 + k];
+            const AcidRow& row = comparison.rows[firstCorrelationRow + k];
             if (row.celsius)
                 c.results[5 + k] = formatNumber(*row.celsius, format.decimal);
             else if (!formedX)

@@ -143,7 +143,7 @@ EntryTexts Form::mainEntries() const {
 }
 
 void Form::calculateCoals() {
-    acidUpdate(); // 酸露点对比's rows at its entries as they last read well
+    readAcidEntries(); // 酸露点对比's rows at its entries as they last read well
     coals_.calculate(view_.numberFormat(), acidConditions_);
 }
 
@@ -161,19 +161,24 @@ void Form::saveReport() {
     const std::optional<std::u16string> path = view_.chooseSavePath(reportFileName(now));
     if (!path)
         return;
-    acidUpdate(); // the comparison at the entries as they last read well
+    readAcidEntries(); // the comparison at the entries as they last read well
     const std::string html = calculationReport(*sheet_, acidConditions_, acidTexts_, now);
     if (const std::optional<std::u16string> reason = view_.writeFile(*path, html))
         view_.showError(reportFailedMessage(*path, *reason));
+}
+
+AcidReading Form::readAcidEntries() {
+    AcidReading reading = ::readAcidEntries(acidTexts_, view_.numberFormat());
+    if (reading.conditions)
+        acidConditions_ = *reading.conditions;
+    return reading;
 }
 
 TableUpdate Form::acidUpdate() {
     TableUpdate u;
     if (!sheet_)
         return u;
-    AcidReading reading = readAcidEntries(acidTexts_, view_.numberFormat());
-    if (reading.conditions)
-        acidConditions_ = *reading.conditions;
+    AcidReading reading = readAcidEntries();
     u.table = acidTable(*sheet_, acidConditions_, acidTexts_, lineEnd_);
     u.badEntry = reading.badEntry;
     u.message = std::move(reading.message);

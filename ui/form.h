@@ -267,4 +267,6 @@ private:
     CoalComparison coals_;
 
     EntryTexts mainEntries() const;
+    // 酸露点对比's entries as typed, read; the conditions kept where they read well.
+    AcidReading readAcidEntries();
 };
