@@ -12,7 +12,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No libstdc++, libgcc or winpthread DLLs beside the exe. Each function and object in a
 # section of its own, and the sections nothing calls left out (1.35 MB stripped without,
-# 1.30 MB with).
+# 1.30 MB with, before the pictures were kept as PNGs).
 set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--gc-sections")
 # ctest runs each test program under Wine, in the prefix that WINEPREFIX names; scripts/windows

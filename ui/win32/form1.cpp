@@ -76,9 +76,10 @@ Form1::Form1(HINSTANCE instance, int dpi)
     for (const ControlRow& row : controlTable)
         if (!row.picture.empty())
             names.push_back(row.picture);
+    const Picture::Loader load(instance);
     for (std::string_view name : names)
         for (std::string drawing : {std::string(name), std::string(name) + "@2x"})
-            if (Picture p(instance, drawing); p)
+            if (Picture p = load(drawing); p)
                 pictures_.emplace(std::move(drawing), std::move(p));
 
     createControls();

@@ -1,6 +1,7 @@
 #include "ui/win32/picture.h"
 
-#include <cstring>
+#include <wincodec.h>
+
 #include <utility>
 
 std::wstring Picture::resourceName(std::string_view name) {
@@ -11,59 +12,94 @@ std::wstring Picture::resourceName(std::string_view name) {
     return resource;
 }
 
-Picture::Picture(HINSTANCE instance, std::string_view name) {
+namespace {
+
+// Releases a COM interface when it goes out of scope.
+template <class T> class Held {
+public:
+    ~Held() {
+        if (p)
+            p->Release();
+    }
+    T** operator&() { return &p; }
+    T* operator->() const { return p; }
+    T* p = nullptr;
+};
+
+} // namespace
+
+Picture::Loader::Loader(HINSTANCE instance)
+    : instance_(instance) {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // Already initialized in another mode (RPC_E_CHANGED_MODE) still lets us use COM,
+    // but that initialization is not ours to undo.
+    uninitialize_ = SUCCEEDED(com);
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(&factory_))))
+        factory_ = nullptr;
+}
+
+Picture::Loader::~Loader() {
+    if (factory_)
+        factory_->Release();
+    if (uninitialize_)
+        CoUninitialize();
+}
+
+Picture Picture::Loader::operator()(std::string_view name) const {
+    Picture picture;
+    if (!factory_)
+        return picture;
     const std::wstring resource = resourceName(name);
     const HRSRC found =
-        FindResourceW(instance, resource.c_str(), MAKEINTRESOURCEW(2) /* RT_BITMAP */);
+        FindResourceW(instance_, resource.c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
     if (!found)
-        return;
-    const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
-    if (!data || SizeofResource(instance, found) < sizeof(BITMAPINFOHEADER))
-        return;
-    BITMAPINFOHEADER header;
-    std::memcpy(&header, data, sizeof header);
-    // Only what the build writes: 32 bits a pixel, BGRA, uncompressed (or with the
-    // standard masks), after a header of any version.
-    if (header.biBitCount != 32 ||
-        (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS) ||
-        header.biWidth <= 0 || header.biHeight == 0)
-        return;
-    const int width = header.biWidth;
-    const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
-    const BYTE* bits = data + header.biSize +
-                       (header.biCompression == BI_BITFIELDS && header.biSize == 40 ? 12 : 0);
-    if (static_cast<std::size_t>(bits - data) + std::size_t(width) * height * 4 >
-        SizeofResource(instance, found))
-        return;
+        return picture;
+    auto* data = static_cast<BYTE*>(LockResource(LoadResource(instance_, found)));
+    if (!data)
+        return picture;
+
+    Held<IWICStream> stream;
+    Held<IWICBitmapDecoder> decoder;
+    Held<IWICBitmapFrameDecode> frame;
+    Held<IWICFormatConverter> converter;
+    UINT width = 0, height = 0;
+    // The stream only reads the resource, though its signature takes it writable.
+    if (FAILED(factory_->CreateStream(&stream)) ||
+        FAILED(stream->InitializeFromMemory(data, SizeofResource(instance_, found))) ||
+        FAILED(factory_->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand,
+                                                 &decoder)) ||
+        FAILED(decoder->GetFrame(0, &frame)) ||
+        FAILED(factory_->CreateFormatConverter(&converter)) ||
+        // AlphaBlend takes premultiplied colours.
+        FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat32bppPBGRA,
+                                     WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)) ||
+        FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0 ||
+        width > 0x4000 || height > 0x4000)
+        return picture;
 
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biWidth = static_cast<LONG>(width);
+    info.bmiHeader.biHeight = -static_cast<LONG>(height); // top row first, as WIC gives it
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    void* target = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &target, nullptr, 0);
-    if (!bitmap_)
-        return;
-    auto* out = static_cast<std::uint32_t*>(target);
-    for (int y = 0; y < height; ++y) {
-        const int from = header.biHeight > 0 ? height - 1 - y : y; // bottom-up files
-        for (int x = 0; x < width; ++x) {
-            const BYTE* p = bits + (std::size_t(from) * width + x) * 4;
-            const unsigned a = p[3];
-            // AlphaBlend takes premultiplied colours.
-            const auto pre = [a](unsigned c) {
-                return (c * a + 127) / 255;
-            };
-            out[std::size_t(y) * width + x] =
-                a << 24 | pre(p[2]) << 16 | pre(p[1]) << 8 | pre(p[0]);
-        }
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap)
+        return picture;
+    if (FAILED(converter->CopyPixels(nullptr, width * 4, width * height * 4,
+                                     static_cast<BYTE*>(bits)))) {
+        DeleteObject(bitmap);
+        return picture;
     }
     GdiFlush();
-    width_ = width;
-    height_ = height;
+    picture.bitmap_ = bitmap;
+    picture.width_ = static_cast<int>(width);
+    picture.height_ = static_cast<int>(height);
+    return picture;
 }
 
 Picture::~Picture() {

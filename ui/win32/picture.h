@@ -1,20 +1,39 @@
 #pragma once
 
-// A picture of ui/pictures/, built into the program as a 32-bit bitmap resource
-// (converted from the PNG at build time) and drawn with its alpha.
+// A picture of ui/pictures/, built into the program as its PNG (an RCDATA resource, a
+// tenth the size of a bitmap) and decoded at start by the system's imaging component
+// (WIC, Windows 7 and later) into a premultiplied 32-bit bitmap drawn with its alpha.
 
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+struct IWICImagingFactory;
+
 class Picture {
 public:
+    // Holds COM and one imaging factory while the pictures are decoded.
+    class Loader {
+    public:
+        explicit Loader(HINSTANCE instance);
+        ~Loader();
+        Loader(const Loader&) = delete;
+        Loader& operator=(const Loader&) = delete;
+
+        // The PNG resource of the picture `name` ("formula1@2x" is resource FORMULA1_2X)
+        // decoded; empty where the program has none or it cannot be decoded.
+        Picture operator()(std::string_view name) const;
+
+    private:
+        HINSTANCE instance_;
+        bool uninitialize_ = false;
+        IWICImagingFactory* factory_ = nullptr;
+    };
+
     Picture() = default;
-    // The bitmap resource of the picture `name` ("formula1@2x" is resource FORMULA1_2X);
-    // empty where the program has none.
-    Picture(HINSTANCE instance, std::string_view name);
+    Picture(HINSTANCE instance, std::string_view name)
+        : Picture(Loader(instance)(name)) {}
     ~Picture();
     Picture(Picture&& other) noexcept;
     Picture& operator=(Picture&& other) noexcept;

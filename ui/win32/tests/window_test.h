@@ -78,32 +78,34 @@ private:
 // WCAG's contrast ratio of two colours, 1 to 21 (ui/win32/gdi.cpp).
 double contrastRatio(COLORREF a, COLORREF b);
 
-// A picture's bitmap resource read on its own, each pixel's colour over white: what the
-// window must show where it draws that picture on a white ground.
+// A picture as it must show over white: the test program's bitmap resource of its name,
+// which ImageMagick flattened from the PNG at build time (tests/over_white.rc), so that
+// the program's decoding and blending are checked against another's.
 class PictureOverWhite {
 public:
     PictureOverWhite(HINSTANCE instance, std::string_view name) {
         const std::wstring resource = Picture::resourceName(name);
-        const HRSRC found = FindResourceW(instance, resource.c_str(), MAKEINTRESOURCEW(2));
-        if (!found)
+        const auto bitmap = static_cast<HBITMAP>(
+            LoadImageW(instance, resource.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        if (!bitmap)
             return;
-        const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
-        BITMAPINFOHEADER header;
-        std::memcpy(&header, data, sizeof header);
-        width_ = header.biWidth;
-        const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
-        const BYTE* bits = data + header.biSize +
-                           (header.biCompression == BI_BITFIELDS && header.biSize == 40 ? 12 : 0);
-        for (int y = 0; y < height; ++y) {
-            const int from = header.biHeight > 0 ? height - 1 - y : y;
-            for (int x = 0; x < width_; ++x) {
-                const BYTE* p = bits + (std::size_t(from) * width_ + x) * 4;
-                const auto over = [a = p[3]](unsigned c) {
-                    return static_cast<BYTE>((c * a + 255 * (255 - a) + 127) / 255);
-                };
-                pixels_.push_back(RGB(over(p[2]), over(p[1]), over(p[0])));
-            }
-        }
+        BITMAP size{};
+        GetObjectW(bitmap, sizeof size, &size);
+        width_ = size.bmWidth;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = size.bmWidth;
+        info.bmiHeader.biHeight = -size.bmHeight; // top row first
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        std::vector<std::uint32_t> bgr(std::size_t(size.bmWidth) * size.bmHeight);
+        const HDC screen = GetDC(nullptr);
+        GetDIBits(screen, bitmap, 0, size.bmHeight, bgr.data(), &info, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, screen);
+        DeleteObject(bitmap);
+        for (std::uint32_t p : bgr)
+            pixels_.push_back(RGB(p >> 16 & 0xff, p >> 8 & 0xff, p & 0xff));
     }
     COLORREF at(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
 
