@@ -3,6 +3,7 @@
 #include "ui/controls.h"
 #include "ui/qt/coals_dialog.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/pictures.h"
 #include "ui/qt/table_dialog.h"
 #include "ui/qt/text.h"
 
@@ -10,7 +11,6 @@
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResource>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -42,7 +43,14 @@ int pixels(int twips) {
 // once per process; text it lacks (what a user types) falls back to the system's faces.
 QStringList songFamilies() {
     static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/song.ttf"));
+        // Stored uncompressed, so the face is read in place, never unpacked or copied.
+        const QResource face(QStringLiteral(":/fonts/song.ttf"));
+        const QByteArray data =
+            face.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char*>(face.data()),
+                                          static_cast<qsizetype>(face.size()))
+                : face.uncompressedData();
+        const int id = QFontDatabase::addApplicationFontFromData(data);
         const QStringList names = QFontDatabase::applicationFontFamilies(id);
         return names.isEmpty() ? QString("AR PL UMing CN") : names.front();
     }();
@@ -58,15 +66,24 @@ QFont songFont(const QStringList& families, double points) {
     return f;
 }
 
+// The compiled-in picture `name`; a null pixmap where the program has none.
+QPixmap compiledPixmap(std::string_view name) {
+    for (const CompiledPicture& picture : compiledPictures())
+        if (picture.name == name)
+            return QPixmap::fromImage(picture.image());
+    return {};
+}
+
 // The 2x drawing where the screen has the pixels for it; same logical size either way.
 QPixmap picture(std::string_view name, qreal ratio) {
-    const QString path = ":/pictures/" + qs(name);
-    if (ratio > 1 && QFile::exists(path + "@2x.bmp")) {
-        QPixmap p(path + "@2x.bmp");
-        p.setDevicePixelRatio(2);
-        return p;
+    if (ratio > 1) {
+        QPixmap large = compiledPixmap(std::string(name) + "@2x");
+        if (!large.isNull()) {
+            large.setDevicePixelRatio(2);
+            return large;
+        }
     }
-    return QPixmap(path + ".bmp");
+    return compiledPixmap(name);
 }
 
 // The results stay disabled (no focus, no typing) but are drawn in the entries' text
@@ -85,7 +102,10 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent) {
     setObjectName("Form1");
     setWindowTitle(qs(windowCaption));
-    setWindowIcon(QIcon(":/pictures/icon.png"));
+    QIcon icon;
+    for (std::string_view size : {"icon", "icon@2x"})
+        icon.addPixmap(compiledPixmap(size));
+    setWindowIcon(icon);
     setFixedSize(pixels(clientWidth), pixels(clientHeight));
     decorations_.emplace_back(QPoint(0, 0), picture(backgroundPicture, devicePixelRatioF()));
 
@@ -109,23 +129,39 @@ Form1::Form1(QWidget* parent)
                 picture(row.picture, devicePixelRatioF()));
             continue;
         }
+        QFont font = fonts[static_cast<int>(row.font)];
+        // A caption is the program's own text, all of it in the face compiled in: no other
+        // face is looked for. What a user types may need one.
+        if (row.font != FontKind::Default && row.kind != ControlKind::Entry &&
+            row.kind != ControlKind::Result)
+            font.setStyleStrategy(QFont::NoFontMerging);
+        // Each control gets its font before its text, so that it lays the text out once.
+        const auto make = [&]<class Control>(Control* control) {
+            control->setFont(font);
+            return control;
+        };
         QWidget* w = nullptr;
         switch (row.kind) {
-        case ControlKind::Frame:
-            w = new QGroupBox(qs(row.text), container);
-            w->setAutoFillBackground(true); // opaque: the background picture stays behind it
+        case ControlKind::Frame: {
+            auto* box = make(new QGroupBox(container));
+            box->setTitle(qs(row.text));
+            box->setAutoFillBackground(true); // opaque: the background picture stays behind it
+            w = box;
             break;
+        }
         case ControlKind::Label: {
-            auto* label = new QLabel(qs(row.text), container);
+            auto* label = make(new QLabel(container));
             label->setWordWrap(true);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setText(qs(row.text));
             w = label;
             break;
         }
         case ControlKind::Entry:
         case ControlKind::Result: {
-            auto* edit = new QLineEdit(qs(row.text), container);
+            auto* edit = make(new QLineEdit(container));
             edit->setMaxLength(std::numeric_limits<int>::max()); // no limit on what is typed
+            edit->setText(qs(row.text));
             if (row.kind == ControlKind::Result) {
                 makeLegibleResult(edit);
                 resultFrame_ = container;
@@ -135,7 +171,8 @@ Form1::Form1(QWidget* parent)
             break;
         }
         case ControlKind::Button: {
-            auto* button = new QPushButton(qs(row.text), container);
+            auto* button = make(new QPushButton(container));
+            button->setText(qs(row.text));
             // Enter presses the focused button, as on the desktop these users come from;
             // in an entry it presses nothing (this is no dialog, so no button is default).
             button->setAutoDefault(true);
@@ -143,7 +180,7 @@ Form1::Form1(QWidget* parent)
             break;
         }
         case ControlKind::Picture: {
-            auto* box = new QLabel(container);
+            auto* box = make(new QLabel(container));
             box->setPixmap(picture(row.picture, devicePixelRatioF()));
             box->setAccessibleName(qs(row.accessibleName));
             w = box;
@@ -152,13 +189,6 @@ Form1::Form1(QWidget* parent)
         }
         w->setObjectName(qs(row.name));
         w->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
-        QFont font = fonts[static_cast<int>(row.font)];
-        // A caption is the program's own text, all of it in the face compiled in: no other
-        // face is looked for. What a user types may need one.
-        if (row.font != FontKind::Default && row.kind != ControlKind::Entry &&
-            row.kind != ControlKind::Result)
-            font.setStyleStrategy(QFont::NoFontMerging);
-        w->setFont(font);
         if (!row.tooltip.empty())
             w->setToolTip(qs(row.tooltip));
         made.emplace(row.name, w);

@@ -1,5 +1,6 @@
 #include "testing/memory_window.h"
 #include "ui/qt/form1.h"
+#include "ui/qt/pictures.h"
 #include "ui/qt/text.h"
 
 #include <QApplication>
@@ -358,6 +359,27 @@ private slots:
         QCOMPARE(form->size(), QSize(834, 386));
         QCOMPARE(form->minimumSize(), form->maximumSize());
         QVERIFY(!form->windowIcon().isNull());
+    }
+
+    // The pixels compiled in are the drawings' own, every one of them, and every drawing
+    // the window or its icon uses is compiled in.
+    void compiledPicturesAreTheDrawings() {
+        QStringList drawings = QDir(TARNOVEL_PICTURES_DIR).entryList({"*.png"});
+        QCOMPARE(compiledPictures().size(), std::size_t(drawings.size()));
+        for (const CompiledPicture& picture : compiledPictures()) {
+            const QString name = qs(picture.name);
+            QVERIFY2(drawings.removeOne(name + ".png"), qPrintable(name));
+            QImage drawing = QImage(TARNOVEL_PICTURES_DIR "/" + name + ".png")
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            drawing.setDevicePixelRatio(1); // as read from "…@2x.png"; the pixels are the same
+            QCOMPARE(picture.image().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawing);
+            // Opaque ones are drawn as plain RGB; the others keep their alpha.
+            bool everyPixelOpaque = true;
+            for (int y = 0; y < drawing.height(); ++y)
+                for (int x = 0; x < drawing.width(); ++x)
+                    everyPixelOpaque = everyPixelOpaque && qAlpha(drawing.pixel(x, y)) == 255;
+            QCOMPARE(picture.opaque, everyPixelOpaque);
+        }
     }
 
     // The background picture shows at the top-left corner and the decorative picture
