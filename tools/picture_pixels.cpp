@@ -1,5 +1,5 @@
 // The Qt window's pictures as pixels compiled into the program, made from ui/pictures/ at
-// build time: decoding them at start-up (PNG, or even uncompressed BMP) cost a tenth of
+// build time: decoding them at start-up (PNG, or even uncompressed BMP) cost a fifth of
 // the window's start-up above a bare window.
 //   picture_pixels OUT.cpp NAME=IN.png...
 

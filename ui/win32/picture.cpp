@@ -1,6 +1,7 @@
 #include "ui/win32/picture.h"
 
 #include <wincodec.h>
+#include <wrl/client.h>
 
 #include <utility>
 
@@ -11,22 +12,6 @@ std::wstring Picture::resourceName(std::string_view name) {
             c == '@' ? L'_' : static_cast<wchar_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     return resource;
 }
-
-namespace {
-
-// Releases a COM interface when it goes out of scope.
-template <class T> class Held {
-public:
-    ~Held() {
-        if (p)
-            p->Release();
-    }
-    T** operator&() { return &p; }
-    T* operator->() const { return p; }
-    T* p = nullptr;
-};
-
-} // namespace
 
 Picture::Loader::Loader(HINSTANCE instance)
     : instance_(instance) {
@@ -59,20 +44,21 @@ Picture Picture::Loader::operator()(std::string_view name) const {
     if (!data)
         return picture;
 
-    Held<IWICStream> stream;
-    Held<IWICBitmapDecoder> decoder;
-    Held<IWICBitmapFrameDecode> frame;
-    Held<IWICFormatConverter> converter;
+    using Microsoft::WRL::ComPtr;
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICFormatConverter> converter;
     UINT width = 0, height = 0;
     // The stream only reads the resource, though its signature takes it writable.
     if (FAILED(factory_->CreateStream(&stream)) ||
         FAILED(stream->InitializeFromMemory(data, SizeofResource(instance_, found))) ||
-        FAILED(factory_->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand,
-                                                 &decoder)) ||
+        FAILED(factory_->CreateDecoderFromStream(stream.Get(), nullptr,
+                                                 WICDecodeMetadataCacheOnDemand, &decoder)) ||
         FAILED(decoder->GetFrame(0, &frame)) ||
         FAILED(factory_->CreateFormatConverter(&converter)) ||
         // AlphaBlend takes premultiplied colours.
-        FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat32bppPBGRA,
+        FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA,
                                      WICBitmapDitherTypeNone, nullptr, 0.0,
                                      WICBitmapPaletteTypeCustom)) ||
         FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0 ||

@@ -32,8 +32,6 @@ public:
     };
 
     Picture() = default;
-    Picture(HINSTANCE instance, std::string_view name)
-        : Picture(Loader(instance)(name)) {}
     ~Picture();
     Picture(Picture&& other) noexcept;
     Picture& operator=(Picture&& other) noexcept;

@@ -151,8 +151,8 @@ TEST_P(DpiTest, EveryControlHasTheSongFaceAskedForButLabel10) {
 TEST_P(DpiTest, FormulaPicturesAreTheirDrawingsForTheDpiAtNaturalSize) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const char* name : {"Image1", "Image2", "Image3"}) {
-        const Picture drawing(instance,
-                              std::string(row(name).picture) + (dpi() > 144 ? "@2x" : ""));
+        const Picture drawing =
+            Picture::Loader(instance)(std::string(row(name).picture) + (dpi() > 144 ? "@2x" : ""));
         ASSERT_TRUE(drawing) << name;
         const RECT place = placeIn(*form, name);
         EXPECT_EQ(drawing.width(), place.right - place.left) << name;
