@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 namespace {
@@ -210,6 +211,111 @@ std::u16string formatFixed(double value, int decimals, char16_t decimalSeparator
     return writeNumber(value, decimalSeparator, std::chars_format::fixed, decimals);
 }
 
+std::optional<std::u16string> scaledDecimal(std::u16string_view text, char16_t decimalSeparator,
+                                            unsigned factor, int shift) {
+    const std::optional<std::string> ascii = asciiNumber(text, decimalSeparator);
+    if (!ascii || !wellFormed(*ascii))
+        return std::nullopt;
+    std::string_view s = *ascii;
+    const bool negative = s[0] == '-';
+    if (s[0] == '+' || s[0] == '-')
+        s.remove_prefix(1);
+    // The value as digits × 10^exponent.
+    const std::size_t e = std::min(s.find('e'), s.size());
+    long long exponent = shift;
+    if (e < s.size()) {
+        long long written = 0;
+        std::string_view x = s.substr(e + 1);
+        const bool down = !x.empty() && x[0] == '-';
+        if (!x.empty() && (x[0] == '+' || x[0] == '-'))
+            x.remove_prefix(1);
+        for (char c : x)
+            written = std::min(written * 10 + (c - '0'), 1'000'000LL);
+        exponent += down ? -written : written;
+    }
+    std::string digits(s.substr(0, e));
+    if (const std::size_t dot = digits.find('.'); dot != std::string::npos) {
+        exponent -= static_cast<long long>(digits.size() - dot - 1);
+        digits.erase(dot, 1);
+    }
+    // digits × factor, by hand: the digits may be more than any integer holds.
+    unsigned long long carry = 0;
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        const unsigned long long d =
+            static_cast<unsigned long long>(digits[i] - '0') * factor + carry;
+        digits[i] = static_cast<char>('0' + d % 10);
+        carry = d / 10;
+    }
+    for (; carry > 0; carry /= 10)
+        digits.insert(digits.begin(), static_cast<char>('0' + carry % 10));
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    // Trailing zeros of a fraction say nothing: "23446.0800" is "23446.08".
+    while (exponent < 0 && digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    std::string out = negative && digits != "0" ? "-" : "";
+    if (exponent >= 0 && exponent <= 30) {
+        out += digits + (digits == "0" ? "" : std::string(static_cast<std::size_t>(exponent), '0'));
+    } else if (exponent < 0 && -exponent <= 30) {
+        const std::size_t point = static_cast<std::size_t>(-exponent);
+        if (digits.size() <= point)
+            digits.insert(0, point - digits.size() + 1, '0');
+        out += digits.substr(0, digits.size() - point) + '.' + digits.substr(digits.size() - point);
+    } else {
+        out += digits + 'e' + std::to_string(exponent);
+    }
+    std::u16string result;
+    for (char c : out)
+        result += c == '.' ? decimalSeparator : static_cast<char16_t>(c);
+    return result;
+}
+
+std::u16string formatForPeople(double value, Figure kind, char16_t decimalSeparator) {
+    if (!std::isfinite(value))
+        return formatNumber(value, decimalSeparator);
+    std::u16string text;
+    if (kind != Figure::Quantity) {
+        text = formatFixed(value, kind == Figure::Temperature ? 1 : 2, decimalSeparator);
+    } else {
+        // Four significant figures, correctly rounded, as d.ddde±X; then written out in
+        // full from 10^-3 to below 10^15 ("0.04461", "798.0", "22780").
+        char buf[32];
+        const auto [end, ec] =
+            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 3);
+        if (ec != std::errc())
+            return text;
+        const std::string_view s(buf, static_cast<std::size_t>(end - buf));
+        const std::size_t e = s.find('e');
+        const bool negative = s[0] == '-';
+        std::string digits;
+        for (char c : s.substr(0, e))
+            if (isDigit(c))
+                digits += c;
+        int exponent = 0;
+        std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
+        std::string out = negative ? "-" : "";
+        if (exponent >= 4 && exponent < 15) {
+            out += digits + std::string(static_cast<std::size_t>(exponent - 3), '0');
+        } else if (exponent >= 0 && exponent < 4) {
+            out += digits.substr(0, static_cast<std::size_t>(exponent) + 1);
+            if (exponent < 3)
+                out += '.' + digits.substr(static_cast<std::size_t>(exponent) + 1);
+        } else if (exponent < 0 && exponent >= -3) {
+            out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        } else {
+            out += digits.substr(0, 1) + '.' + digits.substr(1) + 'e' + std::to_string(exponent);
+        }
+        for (char c : out)
+            text += c == '.' ? decimalSeparator : static_cast<char16_t>(c);
+    }
+    // A figure that rounds to zero is zero, whichever side it came from: never "-0.0".
+    if (!text.empty() && text[0] == u'-' &&
+        text.find_first_of(u"123456789") == std::u16string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 std::u16string quoteForMessage(std::u16string_view text, std::size_t maxChars) {
     std::u16string out;
     std::size_t count = 0;
@@ -257,6 +363,46 @@ std::string toUtf8(std::u16string_view text) {
             out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
             out += static_cast<char>(0x80 | (c & 0x3F));
         }
+    }
+    return out;
+}
+
+std::u16string fromUtf8(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        const int length = lead < 0x80                   ? 1
+                           : lead >= 0xC2 && lead < 0xE0 ? 2
+                           : lead >= 0xE0 && lead < 0xF0 ? 3
+                           : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                         : 0;
+        char32_t c = length == 1   ? lead
+                     : length == 2 ? lead & 0x1F
+                     : length == 3 ? lead & 0x0F
+                                   : lead & 0x07;
+        bool wellFormed = length > 0 && i + static_cast<std::size_t>(length) <= bytes.size();
+        for (int k = 1; wellFormed && k < length; ++k) {
+            const unsigned char next =
+                static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+            wellFormed = (next & 0xC0) == 0x80;
+            c = c << 6 | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not well formed either.
+        wellFormed = wellFormed && !(length == 3 && (c < 0x800 || (c >= 0xD800 && c < 0xE000))) &&
+                     !(length == 4 && (c < 0x10000 || c > 0x10FFFF));
+        if (!wellFormed) {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+        i += static_cast<std::size_t>(length);
     }
     return out;
 }

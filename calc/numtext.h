@@ -40,6 +40,24 @@ std::u16string formatNumber(double value, char16_t decimalSeparator);
 // checks, never for results.
 std::u16string formatFixed(double value, int decimals, char16_t decimalSeparator);
 
+// The number `text` reads as, times factor × 10^shift, worked out on its decimal digits
+// and written back as a plain decimal ("22.35" × 1 × 10^3 gives "22350", "5600" × 41868 ×
+// 10^-4 gives "23446.08"), so that the result reads as exactly what typing the product
+// would; none when `text` is not a number. ASCII digits and `decimalSeparator`.
+std::optional<std::u16string> scaledDecimal(std::u16string_view text, char16_t decimalSeparator,
+                                            unsigned factor, int shift);
+
+// What a figure measures, which decides how far a person is shown it.
+enum class Figure {
+    Temperature, // 0.1 ℃
+    Percent,     // 0.01 %
+    Quantity,    // volumes, concentrations, ratios and the rest: 4 significant figures
+};
+
+// `value` rounded for a person to read, as `kind` says, with `decimalSeparator`; never
+// "-0.0". The whole value stays formatNumber's.
+std::u16string formatForPeople(double value, Figure kind, char16_t decimalSeparator);
+
 // `text` made safe to quote in a message: control, line-break and direction-override
 // characters and unpaired surrogates are replaced by U+FFFD, and anything past
 // `maxChars` characters is cut off with an ellipsis, never inside a surrogate pair.
@@ -47,3 +65,7 @@ std::u16string quoteForMessage(std::u16string_view text, std::size_t maxChars = 
 
 // `text` in UTF-8, for files the program writes; an unpaired surrogate becomes U+FFFD.
 std::string toUtf8(std::u16string_view text);
+
+// UTF-8 `bytes` as UTF-16, for files the program reads back; a byte that is no part of a
+// well-formed sequence becomes U+FFFD.
+std::u16string fromUtf8(std::string_view bytes);

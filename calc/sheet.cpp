@@ -1,5 +1,6 @@
 #include "calc/sheet.h"
 
+#include "calc/checks.h"
 #include "calc/quantities.h"
 
 #include <cmath>
@@ -11,21 +12,25 @@ namespace {
 // results look plausible. Shown only; nothing depends on them.
 void appendChecks(const DewPointInputs& in, const NumberFormat& format,
                   std::vector<SheetRow>& rows) {
-    const double sum = in.Mt + in.Aar + in.Car + in.Har + in.Oar + in.Nar + in.Sar;
-    rows.push_back({u"收到基成分之和", u"ΣMt…St,ar", formatFixed(sum, 2, format.decimal), u"%",
+    using enum SheetRowKind;
+    rows.push_back({Check, u"收到基成分之和", u"ΣMt…St,ar",
+                    formatFixed(analysisSum(in), 2, format.decimal), u"%",
                     u"Mt + Aar + Car + Har + Oar + Nar + St,ar（应为 100 %）"});
 
-    const double mendeleev = 339 * in.Car + 1030 * in.Har - 109 * (in.Oar - in.Sar) - 25 * in.Mt;
-    rows.push_back({u"门捷列夫公式估算的低位发热量", u"QM",
+    const double mendeleev = mendeleevEstimate(in);
+    rows.push_back({Check, u"门捷列夫公式估算的低位发热量", u"QM",
                     formatFixed(mendeleev, 0, format.decimal), u"kJ/kg",
                     u"339 × Car + 1030 × Har - 109 × (Oar - St,ar) - 25 × Mt"});
 
     const double apart = in.Qnet - mendeleev;
     std::u16string value = formatFixed(apart, 0, format.decimal);
-    if (in.Qnet != 0 && std::isfinite(apart / in.Qnet))
-        value += u"（" + formatFixed(apart / in.Qnet * 100, 1, format.decimal) + u" %）";
-    rows.push_back({u"输入值与估算值之差", u"Qet,ar - QM", value, u"kJ/kg",
-                    u"Qet,ar - QM（括号内为相对于 Qet,ar 的百分数）"});
+    if (const double relative = mendeleevDeviation(in); std::isfinite(relative))
+        value += u"（" + formatFixed(relative, 1, format.decimal) + u" %）";
+    rows.push_back({Check, u"输入值与估算值之差", u"Qet,ar - QM", value, u"kJ/kg",
+                    u"Qet,ar - QM（括号内为相对于 QM 的百分数）"});
+
+    for (const ::Caution& c : plausibilityChecks(in, format.decimal))
+        rows.push_back({Caution, u"注意", {}, {}, {}, c.text});
 }
 
 } // namespace
@@ -41,18 +46,16 @@ std::vector<SheetRow> calculationSheet(const SheetSource& source) {
     const NumberFormat& format = source.format;
     std::vector<SheetRow> rows;
     for (const Entry& e : readingTable)
-        rows.push_back({std::u16string(e.name), std::u16string(e.symbol),
+        rows.push_back({SheetRowKind::Entry, std::u16string(e.name), std::u16string(e.symbol),
                         formatNumber(c.inputs.*e.field, format.decimal), std::u16string(e.unit),
                         u"输入值"});
     appendChecks(c.inputs, format, rows);
 
     const std::optional<CalcFailure>& failure = c.results.failure;
     for (const Quantity& q : quantities) {
-        SheetRow row{std::u16string(q.name),
-                     std::u16string(q.symbol),
-                     {},
-                     std::u16string(q.unit),
-                     std::u16string(q.expression)};
+        SheetRow row{SheetRowKind::Step,       std::u16string(q.name),
+                     std::u16string(q.symbol), {},
+                     std::u16string(q.unit),   std::u16string(q.expression)};
         if (formedStep(c.results, q.step)) {
             row.value = formatNumber(c.results.steps[q.step], format.decimal);
         } else if (failure && failure->step == q.step) { // the step it stopped at

@@ -12,7 +12,12 @@
 #include <string_view>
 #include <vector>
 
+// What a row of the sheet holds: an entry as read, a check of the analysis (a figure, or a
+// check that failed, which says why), or a quantity formed.
+enum class SheetRowKind { Entry, Check, Caution, Step };
+
 struct SheetRow {
+    SheetRowKind kind = SheetRowKind::Step;
     std::u16string name, symbol, value, unit, expression;
     bool failed = false; // the step the calculation stopped at: `value` names the kind
 };
@@ -30,6 +35,6 @@ struct SheetSource {
 // stopped at an entry that is not a number (the menu item is then greyed out).
 std::optional<SheetSource> sheetSource(Calculation c, const NumberFormat& format);
 
-// Numbers are written as the result fields write theirs; the two checks are rounded
-// (0.01 %, 1 kJ/kg) and change nothing.
+// Numbers are written as the result fields write theirs; the checks are rounded for people
+// and change nothing; each check that fails (calc/checks.h) follows them as a row of its own.
 std::vector<SheetRow> calculationSheet(const SheetSource& source);

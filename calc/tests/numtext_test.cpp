@@ -186,4 +186,74 @@ INSTANTIATE_TEST_SUITE_P(Texts, GroupedDigits,
                                          Grouped{u"1.234.567", false}, Grouped{u"23,570", false},
                                          Grouped{u".570", false}, Grouped{u"", false}));
 
+struct Scaled {
+    const char16_t* text;
+    char16_t decimal;
+    unsigned factor;
+    int shift;
+    const char16_t* product; // nullptr: not a number
+};
+
+class ScaledDecimal : public testing::TestWithParam<Scaled> {};
+
+// MJ/kg and kcal/kg become kJ/kg on the figure's digits: the text reads as exactly what
+// typing the product reads as, whatever the product's double would print as.
+TEST_P(ScaledDecimal, MovesThePointOnTheDigits) {
+    const Scaled& c = GetParam();
+    const std::optional<std::u16string> out = scaledDecimal(c.text, c.decimal, c.factor, c.shift);
+    if (!c.product) {
+        EXPECT_FALSE(out) << testing::PrintToString(*out);
+        return;
+    }
+    ASSERT_TRUE(out);
+    EXPECT_EQ(*out, c.product);
+    EXPECT_EQ(parseNumber(*out, c.decimal), parseNumber(c.product, c.decimal));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ScaledDecimal,
+    testing::Values(Scaled{u"22.35", u'.', 1, 3, u"22350"}, Scaled{u"23.44", u'.', 1, 3, u"23440"},
+                    Scaled{u"0.5", u'.', 1, 3, u"500"}, Scaled{u"22,3456", u',', 1, 3, u"22345,6"},
+                    Scaled{u" ２２．３５ ", u'.', 1, 3, u"22350"},
+                    Scaled{u"-0.0004", u'.', 1, 3, u"-0.4"},
+                    Scaled{u"2.235e1", u'.', 1, 3, u"22350"}, Scaled{u"0", u'.', 1, 3, u"0"},
+                    Scaled{u"5600", u'.', 41868, -4, u"23446.08"},
+                    Scaled{u"5135", u'.', 41868, -4, u"21499.218"},
+                    Scaled{u"3000.0", u'.', 41868, -4, u"12560.4"},
+                    Scaled{u"1e-40", u'.', 1, 3, u"1e-37"}, Scaled{u"23,440", u'.', 1, 3, nullptr},
+                    Scaled{u"abc", u'.', 1, 3, nullptr}, Scaled{u"", u'.', 1, 3, nullptr}));
+
+struct People {
+    double value;
+    Figure figure;
+    const char16_t* shown;
+};
+
+class ForPeople : public testing::TestWithParam<People> {};
+
+// Temperatures to 0.1 ℃, percentages to 0.01 %, the rest to four significant figures; never
+// "-0.0".
+TEST_P(ForPeople, RoundsAsTheFigureAllows) {
+    EXPECT_EQ(formatForPeople(GetParam().value, GetParam().figure, u'.'), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, ForPeople,
+    testing::Values(
+        People{87.28481783477017, Figure::Temperature, u"87.3"},
+        People{-0.04, Figure::Temperature, u"0.0"}, People{-59.636, Figure::Temperature, u"-59.6"},
+        People{100.05, Figure::Percent, u"100.05"}, People{-0.001, Figure::Percent, u"0.00"},
+        People{8.32197, Figure::Quantity, u"8.322"}, People{798.04, Figure::Quantity, u"798.0"},
+        People{576.05, Figure::Quantity, u"576.0"}, People{0.044609, Figure::Quantity, u"0.04461"},
+        People{22778.3, Figure::Quantity, u"22780"}, People{9.99996, Figure::Quantity, u"10.00"},
+        People{2.5e-6, Figure::Quantity, u"2.500e-6"},
+        People{-0.00004, Figure::Quantity, u"-4.000e-5"}, People{0.0, Figure::Quantity, u"0.000"},
+        People{-0.0, Figure::Quantity, u"0.000"}));
+
+TEST(FromUtf8, ReadsBackWhatToUtf8WroteAndMarksWhatIsNotUtf8) {
+    const std::u16string text = u"收到基低位发热量 Qnet,ar MJ/kg 🔥 α ℃";
+    EXPECT_EQ(fromUtf8(toUtf8(text)), text);
+    EXPECT_EQ(fromUtf8("a\xff\xc0\x80" "b\xe6\x94"), u"a\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD");
+}
+
 } // namespace

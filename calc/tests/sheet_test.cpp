@@ -40,10 +40,10 @@ TEST(Sheet, DefaultsShowTheEntriesTheChecksAndEveryQuantityAsFormed) {
     EXPECT_EQ(rows[10].unit, u"kJ/kg");
 
     // The checks of the analysis: it adds up to 100.05 %, and Mendeleev's formula puts the
-    // calorific value 792 kJ/kg (3.4 %) below the entered one.
+    // calorific value 792 kJ/kg (3.5 % of the estimate) below the entered one.
     EXPECT_EQ(row(rows, u"ΣMt…St,ar").value, u"100.05");
     EXPECT_EQ(row(rows, u"QM").value, u"22778");
-    EXPECT_EQ(row(rows, u"Qet,ar - QM").value, u"792（3.4 %）");
+    EXPECT_EQ(row(rows, u"Qet,ar - QM").value, u"792（3.5 %）");
 
     // Every quantity in the order formed, at full precision, none marked.
     const std::u16string_view order[] = {u"V0", u"VN2", u"VCO2", u"VSO2", u"VH2O0", u"x",
@@ -67,7 +67,7 @@ TEST(Sheet, NumbersFollowTheUsersDecimalSeparator) {
     const NumberFormat comma{u',', u'.'};
     const std::vector<SheetRow> rows = sheetOf(w, comma);
     EXPECT_EQ(row(rows, u"ΣMt…St,ar").value, u"100,05");
-    EXPECT_EQ(row(rows, u"Qet,ar - QM").value, u"792（3,4 %）");
+    EXPECT_EQ(row(rows, u"Qet,ar - QM").value, u"792（3,5 %）");
     EXPECT_EQ(row(rows, u"ts").value, u"41,449460785595555");
 }
 
@@ -76,7 +76,7 @@ TEST(Sheet, AFailureShowsWhatWasFormedMarksItsStepAndNothingAfter) {
     w.entries["Text2"] = u"0";
     const Calculation c = runCalculate(w, point);
     const std::vector<SheetRow> rows = calculationSheet(*sheetSource(c, point));
-    ASSERT_EQ(rows.size(), 31u);
+    ASSERT_EQ(rows.size(), 32u); // the analysis no longer adds up: one caution
     EXPECT_EQ(row(rows, u"A2").value, u"0");
     EXPECT_EQ(row(rows, u"Δt3").value, formatNumber(c.results.steps[Step::d3], u'.'));
     const SheetRow& failed = row(rows, u"Δt2");
@@ -106,10 +106,10 @@ TEST(Sheet, TheDifferenceFromTheEstimateKeepsItsSignInThePercentage) {
         {"Text9", u"1.4"}, {"Text10", u"0.9"}, {"Text11", u"0.7"}};
     for (const auto& [control, text] : entries)
         lignite.entries[control] = text;
-    EXPECT_EQ(row(sheetOf(lignite, point), u"Qet,ar - QM").value, u"-414（-3.0 %）");
+    EXPECT_EQ(row(sheetOf(lignite, point), u"Qet,ar - QM").value, u"-414（-2.9 %）");
 
     MemoryWindow defaults;
-    EXPECT_EQ(row(sheetOf(defaults, point), u"Qet,ar - QM").value, u"792（3.4 %）");
+    EXPECT_EQ(row(sheetOf(defaults, point), u"Qet,ar - QM").value, u"792（3.5 %）");
 }
 
 } // namespace
