@@ -4,8 +4,11 @@
 #include "calc/quantities.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
+
+constexpr std::u16string_view blanks = u" \t\u3000";
 
 std::u16string caption(const AcidEntry& e) {
     std::u16string c(e.name);
@@ -14,11 +17,19 @@ std::u16string caption(const AcidEntry& e) {
     return c;
 }
 
-AcidReading refuse(int entry, std::u16string_view why) {
+// "炉内 SO2→SO3 转化率（%）": the entry as messages name it; the measured SO3 by the unit it
+// was read in.
+std::u16string entryCaption(int entry, SO3Unit unit) {
+    if (entry == 2 && unit == SO3Unit::MgPerM3Dry6)
+        return std::u16string(acidEntries[2].name) + u"（mg/m³）";
+    return caption(acidEntries[entry]);
+}
+
+AcidReading refuse(int entry, std::u16string_view subject, std::u16string_view why) {
     AcidReading r;
     r.badEntry = entry;
-    r.message = u"输入错误：“" + caption(acidEntries[entry]) + u"”" + std::u16string(why) +
-                u"\n请改正后再按“计算”。";
+    r.message =
+        u"输入错误：" + std::u16string(subject) + std::u16string(why) + u"\n请改正后再按“计算”。";
     return r;
 }
 
@@ -44,7 +55,7 @@ struct Writer {
 };
 
 AcidRow row(std::u16string method, std::u16string source) {
-    return AcidRow{std::move(method), std::nullopt, {}, std::move(source)};
+    return AcidRow{std::move(method), std::nullopt, {}, std::move(source), false};
 }
 
 // A value that came out of a correlation as infinite or NaN is no dew point.
@@ -63,35 +74,53 @@ constexpr std::u16string_view pictureSource =
 
 } // namespace
 
-AcidReading readAcidEntries(const std::array<std::u16string, 4>& texts,
+AcidReading readAcidEntries(const std::array<std::u16string, 4>& texts, SO3Unit unit,
                             const NumberFormat& format) {
-    AcidConditions c;
+    const bool measured = texts[2].find_first_not_of(blanks) != std::u16string::npos;
     double values[4] = {};
     for (int k = 0; k < 4; ++k) {
-        if (k == 2 && texts[k].find_first_not_of(u" \t\u3000") == std::u16string::npos)
+        if (k == 2 && !measured)
             continue; // no measured SO3: estimated
         if (std::optional<CalcFailure> bad = readNumber(texts[k], format, values[k])) {
             AcidReading r;
             r.badEntry = k;
-            r.message = conversionMessage(*bad, caption(acidEntries[k]), format);
+            r.message = conversionMessage(*bad, entryCaption(k, unit), format);
             return r;
         }
     }
+    AcidConditions c;
     c.furnaceRate = values[0];
     c.scrRate = values[1];
-    if (texts[2].find_first_not_of(u" \t\u3000") != std::u16string::npos)
+    if (measured)
         c.measuredSO3 = values[2];
+    c.measuredUnit = unit;
     c.pressure = values[3];
-    if (c.furnaceRate < 0)
-        return refuse(0, u"不能为负数。");
-    if (c.scrRate < 0)
-        return refuse(1, u"不能为负数。");
+    const auto quoted = [unit](int entry) {
+        return u"“" + entryCaption(entry, unit) + u"”";
+    };
+    for (int k : {0, 1}) {
+        const double rate = values[k];
+        if (rate < 0)
+            return refuse(k, quoted(k), u"不能为负数。");
+        if (rate > 100)
+            return refuse(k, quoted(k), u"不能大于 100 %。");
+    }
     if (c.furnaceRate + c.scrRate > 100)
-        return refuse(1, u"与炉内转化率之和超过了 100 %：转化的 SO2 不能多于烟气中的 SO2。");
+        return refuse(1, quoted(0) + u"与" + quoted(1),
+                      u"之和超过了 100 %：转化的 SO2 不能多于烟气中的 SO2。");
     if (c.measuredSO3 && *c.measuredSO3 < 0)
-        return refuse(2, u"不能为负数；不填则由燃料硫分估算。");
-    if (c.pressure <= 0)
-        return refuse(3, u"必须大于零（绝对压力，标准大气压为 101.325 kPa）。");
+        return refuse(2, quoted(2), u"不能为负数；不填则由燃料硫分估算。");
+    if (!(c.pressure >= lowestGasPressure && c.pressure <= highestGasPressure)) {
+        // Most often a figure in another unit (hPa, mbar) or a gauge pressure: show what
+        // was typed beside the unit expected.
+        const std::size_t first = texts[3].find_first_not_of(blanks);
+        const std::size_t last = texts[3].find_last_not_of(blanks);
+        return refuse(3, quoted(3),
+                      u"应在 " + formatNumber(lowestGasPressure, format.decimal) + u"～" +
+                          formatNumber(highestGasPressure, format.decimal) +
+                          u" kPa 之间（绝对压力；单位是 kPa，输入的是“" +
+                          quoteForMessage(texts[3].substr(first, last - first + 1)) + u"”）。");
+    }
     AcidReading r;
     r.conditions = c;
     return r;
@@ -99,13 +128,41 @@ AcidReading readAcidEntries(const std::array<std::u16string, 4>& texts,
 
 namespace {
 
-// Verhoff–Banchero give 1000 / T, T in K.
+// Verhoff–Banchero's coefficients: 1000 / T = a - b ln pH2O - c ln pSO3 + d ln pH2O ln pSO3,
+// T in K, pressures in mmHg. Also solved for pSO3 (formula three's equivalent SO3).
+constexpr double vbA = 2.276, vbB = 0.0294, vbC = 0.0858, vbD = 0.0062;
+
 double verhoffBancheroInverse(double pH2O, double pSO3) {
     const double lw = std::log(pH2O), ls = std::log(pSO3);
-    return 2.276 - 0.0294 * lw - 0.0858 * ls + 0.0062 * lw * ls;
+    return vbA - vbB * lw - vbC * ls + vbD * lw * ls;
 }
 
+// Volumes of gas at 0 degC and 101.325 kPa, m3/kmol.
+constexpr double molarVolume = 22.414;
+// O2 in air, and the O2 emission figures are referred to, % by volume.
+constexpr double airO2Percent = 21, referenceO2Percent = 6;
+
+std::optional<double> ifFinite(double v) {
+    return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
 } // namespace
+
+double wetPpmToMgDry6(double ppm, const AcidGas& gas, double molarMass) {
+    if (!gas.Vy || !gas.dryVolume || !gas.o2Percent)
+        return notANumber;
+    return ppm * *gas.Vy / *gas.dryVolume * molarMass / molarVolume *
+           (airO2Percent - referenceO2Percent) / (airO2Percent - *gas.o2Percent);
+}
+
+double mgDry6ToWetPpm(double mg, const AcidGas& gas, double molarMass) {
+    if (!gas.Vy || !gas.dryVolume || !gas.o2Percent)
+        return notANumber;
+    return mg * (airO2Percent - *gas.o2Percent) / (airO2Percent - referenceO2Percent) *
+           molarVolume / molarMass * *gas.dryVolume / *gas.Vy;
+}
 
 double verhoffBanchero(double pH2O, double pSO3) {
     return 1000 / verhoffBancheroInverse(pH2O, pSO3) - 273.15;
@@ -134,12 +191,45 @@ AcidComparison compareAcidDewPoints(const SheetSource& source, const AcidConditi
         g.Vy = s[VCO2] + s[VN2] + s[VSO2] + s[VH2O0] + (in.alpha - 1) * 1.0161 * s[V0];
         g.h2oFraction = s[x] / 100;
         g.so2ppm = s[VSO2] / *g.Vy * 1e6;
-        g.so3ppm =
-            conditions.measuredSO3
-                ? *conditions.measuredSO3
-                : s[VSO2] / *g.Vy * (conditions.furnaceRate + conditions.scrRate) / 100 * 1e6;
+        g.dryVolume = ifFinite(s[VCO2] + s[VSO2] + s[VN2] + (in.alpha - 1) * s[V0]);
+        // The excess air's O2; 21 × ... is 100 × 0.21 × ... to the last bit.
+        if (g.dryVolume)
+            g.o2Percent = ifFinite(airO2Percent * (in.alpha - 1) * s[V0] / *g.dryVolume);
+        const bool measuredMg =
+            conditions.measuredSO3 && conditions.measuredUnit == SO3Unit::MgPerM3Dry6;
+        // The SO3 per kg of fuel, kg/kg: the correlations' ppm are by volume, the ash is by mass.
+        double so3PerKg = 0;
+        if (conditions.measuredSO3) {
+            g.so3ppm = measuredMg
+                           ? ifFinite(mgDry6ToWetPpm(*conditions.measuredSO3, g, molarMassSO3))
+                           : conditions.measuredSO3;
+            if (g.so3ppm)
+                so3PerKg = *g.so3ppm * 1e-6 * *g.Vy * molarMassSO3 / molarVolume;
+        } else {
+            const double rate = conditions.furnaceRate + conditions.scrRate;
+            g.so3ppm = s[VSO2] / *g.Vy * rate / 100 * 1e6;
+            so3PerKg = s[VSO2] * rate / 100 * molarMassSO3 / molarVolume;
+        }
         g.pH2O = *g.h2oFraction * conditions.pressure;
-        g.pSO3 = *g.so3ppm / 1e6 * conditions.pressure;
+        if (g.so3ppm)
+            g.pSO3 = *g.so3ppm / 1e6 * conditions.pressure;
+
+        g.so2mg = ifFinite(wetPpmToMgDry6(*g.so2ppm, g, molarMassSO2));
+        // A figure measured in mg/m3 is shown as it was typed, not as converted twice.
+        g.so3mg = measuredMg ? conditions.measuredSO3
+                  : g.so3ppm ? ifFinite(wetPpmToMgDry6(*g.so3ppm, g, molarMassSO3))
+                             : std::nullopt;
+        if (g.so3ppm)
+            g.ashToSO3 = ifFinite(in.Aar / 100 * in.Ka / so3PerKg);
+        if (f.has(t3)) {
+            const double P = conditions.pressure * mmHgPerKPa;
+            const double L = std::log(*g.pH2O * mmHgPerKPa);
+            const double M = (vbA - vbB * L - 1000 / (s[t3] + 273.15)) / (vbC - vbD * L);
+            g.formulaThreeSO3ppm = ifFinite(std::exp(M) / P * 1e6);
+            if (g.formulaThreeSO3ppm)
+                g.formulaThreeSO3mg =
+                    ifFinite(wetPpmToMgDry6(*g.formulaThreeSO3ppm, g, molarMassSO3));
+        }
     }
 
     // The window's three results, as on screen.
@@ -190,6 +280,7 @@ AcidComparison compareAcidDewPoints(const SheetSource& source, const AcidConditi
     // The water-vapour dew point: the method's cubic, and the steam tables.
     {
         AcidRow r = row(u"水蒸气露点 ts（三次式）", std::u16string(methodSource));
+        r.waterVapour = true;
         if (f.has(ts))
             setValue(r, *f[ts], u"x = " + w(*f[x]) + u" %");
         else
@@ -198,6 +289,7 @@ AcidComparison compareAcidDewPoints(const SheetSource& source, const AcidConditi
     }
     {
         AcidRow r = row(u"水蒸气露点（IAPWS-IF97）", u"IAPWS-IF97 饱和线（第 4 区）");
+        r.waterVapour = true;
         if (!g.pH2O)
             r.basis = f.whyNot();
         else if (const double mpa = *g.pH2O / 1000;
@@ -227,6 +319,8 @@ AcidComparison compareAcidDewPoints(const SheetSource& source, const AcidConditi
         AcidRow r = row(k.method, k.source);
         if (!g.pH2O) {
             r.basis = f.whyNot();
+        } else if (!g.pSO3) {
+            r.basis = u"实测 SO3 无法由 mg/m³ 换算为 ppm：干烟气量或其 O2 含量无意义";
         } else if (*g.pSO3 <= 0) {
             r.basis = *g.pSO3 < 0 ? u"SO3 分压为负数（硫分为负）：对数无定义"
                       : conditions.measuredSO3
@@ -256,10 +350,19 @@ std::u16string acidGasText(const AcidComparison& c, const AcidConditions& condit
     const AcidGas& g = c.gas;
     if (!g.Vy)
         return u"烟气组成未算出：计算在水蒸气份额之前停止。";
+    const auto optional = [&w](const std::optional<double>& v) {
+        return v ? w(*v) : std::u16string(notFormed);
+    };
     std::u16string t = u"湿烟气量 Vy = " + w(*g.Vy) + u" m³/kg；H2O " + w(*g.h2oFraction * 100) +
-                       u" %；SO2 " + w(*g.so2ppm) + u" ppm；SO3 " + w(*g.so3ppm) + u" ppm（";
-    t += conditions.measuredSO3 ? u"实测" : u"由 SO2 按转化率估算";
-    t += u"）；pH2O = " + w(*g.pH2O) + u" kPa，pSO3 = " + w(*g.pSO3) + u" kPa。";
+                       u" %；SO2 " + w(*g.so2ppm) + u" ppm；SO3 " + optional(g.so3ppm) + u" ppm（";
+    if (!conditions.measuredSO3)
+        t += u"由 SO2 按转化率估算";
+    else if (conditions.measuredUnit == SO3Unit::MgPerM3Dry6)
+        t += u"实测 " + w(*conditions.measuredSO3) + u" " + std::u16string(so3UnitNames[1]) +
+             u"换算为湿基";
+    else
+        t += u"实测";
+    t += u"）；pH2O = " + w(*g.pH2O) + u" kPa，pSO3 = " + optional(g.pSO3) + u" kPa。";
     t += u"转化率按体积（摩尔）计：按质量计的转化率须先乘以 64/80 换算。";
     return t;
 }

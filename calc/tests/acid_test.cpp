@@ -114,14 +114,71 @@ TEST(AcidComparison, AFailedCalculateLeavesOnlyWhatWasFormed) {
     }
     EXPECT_TRUE(row(c, u"Verhoff–Banchero").celsius);
     EXPECT_TRUE(row(c, u"公式一按图示（含 Ka）").celsius); // 1.25^0 = 1
+    EXPECT_TRUE(c.gas.so3mg);
+    EXPECT_FALSE(c.gas.formulaThreeSO3ppm);
+    EXPECT_FALSE(c.gas.formulaThreeSO3mg);
 
     MemoryWindow empty;
     for (const char* control : {"Text1", "Text3", "Text4", "Text5", "Text6", "Text7"})
         empty.entries[control] = u"0"; // 0/0 in x
     const AcidComparison e = compareAcidDewPoints(calculate(empty), AcidConditions{});
     EXPECT_FALSE(e.gas.Vy);
+    EXPECT_FALSE(e.gas.dryVolume);
+    EXPECT_FALSE(e.gas.ashToSO3);
+    EXPECT_TRUE(std::isnan(wetPpmToMgDry6(1, e.gas, molarMassSO3)));
     for (const AcidRow& r : e.rows)
         EXPECT_FALSE(r.celsius);
+}
+
+// The gas as emission figures give it, at the window's defaults and 1 % furnace conversion.
+TEST(AcidGasConcentrations, DefaultCoalAtOnePercentFurnaceConversion) {
+    MemoryWindow w;
+    const SheetSource source = calculate(w);
+    const AcidGas g = compareAcidDewPoints(source, AcidConditions{}).gas;
+    EXPECT_NEAR(*g.dryVolume, 8.3220, 5e-5);
+    EXPECT_NEAR(*g.o2Percent, 6.09, 5e-3);
+    EXPECT_NEAR(*g.so2mg, 798.0, 0.05);
+    EXPECT_NEAR(*g.so3mg, 9.974, 5e-4);
+    EXPECT_NEAR(*g.ashToSO3, 576.0, 0.05);
+    EXPECT_NEAR(*g.formulaThreeSO3ppm, 0.04461, 5e-6);
+    EXPECT_EQ(*g.formulaThreeSO3mg, wetPpmToMgDry6(*g.formulaThreeSO3ppm, g, molarMassSO3));
+
+    // Formula three's SO3 is the one Verhoff–Banchero turns back into formula three's result.
+    const double pw = *g.pH2O * mmHgPerKPa, P = AcidConditions{}.pressure * mmHgPerKPa;
+    EXPECT_NEAR(verhoffBanchero(pw, *g.formulaThreeSO3ppm / 1e6 * P), source.calculation.results.t3,
+                1e-9);
+
+    // Both directions of the conversion use the same factors.
+    for (double molarMass : {molarMassSO2, molarMassSO3})
+        for (double ppm : {0.01, 2.546, 3000.0})
+            EXPECT_NEAR(mgDry6ToWetPpm(wetPpmToMgDry6(ppm, g, molarMass), g, molarMass), ppm,
+                        ppm * 1e-15);
+}
+
+// A measured SO3 in mg/m3 (dry, 6 % O2) reaches the correlations as wet ppm; the ash ratio
+// follows the SO3 the correlations see, measured or estimated.
+TEST(AcidGasConcentrations, MeasuredInMilligramsPerCubicMetre) {
+    MemoryWindow w;
+    const SheetSource source = calculate(w);
+    AcidConditions mg;
+    mg.measuredSO3 = 10;
+    mg.measuredUnit = SO3Unit::MgPerM3Dry6;
+    const AcidComparison c = compareAcidDewPoints(source, mg);
+    EXPECT_NEAR(*c.gas.so3ppm, 2.5526, 5e-5);
+    EXPECT_EQ(*c.gas.so3mg, 10);
+    EXPECT_NEAR(*row(c, u"Verhoff–Banchero").celsius, 122.16, 5e-3);
+    EXPECT_NE(acidGasText(c, mg, point).find(u"实测 10 mg/m³（干基，6 % O2）"),
+              std::u16string::npos);
+
+    const AcidComparison estimated = compareAcidDewPoints(source, AcidConditions{});
+    AcidConditions same;
+    same.measuredSO3 = *estimated.gas.so3ppm;
+    EXPECT_NEAR(*compareAcidDewPoints(source, same).gas.ashToSO3, *estimated.gas.ashToSO3, 1e-9);
+    EXPECT_GT(*estimated.gas.ashToSO3, *c.gas.ashToSO3); // 9.974 mg/m3 estimated, 10 measured
+
+    AcidConditions none;
+    none.furnaceRate = 0;
+    EXPECT_FALSE(compareAcidDewPoints(source, none).gas.ashToSO3); // no SO3 to divide by
 }
 
 struct EntryCase {
@@ -134,7 +191,7 @@ class AcidEntries : public testing::TestWithParam<EntryCase> {};
 
 TEST_P(AcidEntries, AreReadAsTheWindowsEntriesAndRefusedWithAMessage) {
     const EntryCase& e = GetParam();
-    const AcidReading r = readAcidEntries(e.texts, point);
+    const AcidReading r = readAcidEntries(e.texts, SO3Unit::PpmWet, point);
     EXPECT_EQ(r.badEntry, e.badEntry);
     EXPECT_EQ(r.conditions.has_value(), e.badEntry < 0);
     EXPECT_NE(r.message.find(e.says), std::u16string::npos);
@@ -149,19 +206,47 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{{u"1", u"", u"", u"101.325"}, 1, u"没有填写数值"},
         EntryCase{{u"-1", u"0", u"", u"101.325"}, 0, u"不能为负数"},
         EntryCase{{u"1", u"-0.5", u"", u"101.325"}, 1, u"不能为负数"},
-        EntryCase{{u"60", u"50", u"", u"101.325"}, 1, u"超过了 100 %"},
+        EntryCase{{u"60", u"50", u"", u"101.325"},
+                  1,
+                  u"“炉内 SO2→SO3 转化率（%）”与“SCR 催化剂 SO2 氧化率（%）”之和超过了 100 %"},
+        EntryCase{{u"150", u"0", u"", u"101.325"}, 0, u"“炉内 SO2→SO3 转化率（%）”不能大于 100 %"},
+        EntryCase{{u"0", u"100.5", u"", u"101.325"}, 1, u"不能大于 100 %"},
+        EntryCase{{u"100", u"0", u"", u"50"}, -1, u""},
         EntryCase{{u"1", u"0", u"-2", u"101.325"}, 2, u"不能为负数"},
-        EntryCase{{u"1", u"0", u"", u"0"}, 3, u"必须大于零"},
+        EntryCase{{u"1", u"0", u"", u"0"}, 3, u"应在 50～150 kPa 之间"},
+        EntryCase{{u"1", u"0", u"", u" 1013.25 "},
+                  3,
+                  u"“烟气压力（kPa）”应在 50～150 kPa 之间（绝对压力；单位是 kPa，"
+                  u"输入的是“1013.25”）。"},
+        EntryCase{{u"1", u"0", u"", u"150.01"}, 3, u"输入的是“150.01”"},
         EntryCase{{u"1", u"0", u"", u"1e999"}, 3, u"超出了数值的表示范围"}));
 
 TEST(AcidEntries, ReadTheirNumbers) {
-    const AcidReading r = readAcidEntries({u"1.5", u"0.5", u"3", u"98"}, point);
+    const AcidReading r = readAcidEntries({u"1.5", u"0.5", u"3", u"98"}, SO3Unit::PpmWet, point);
     ASSERT_TRUE(r.conditions);
     EXPECT_EQ(r.conditions->furnaceRate, 1.5);
     EXPECT_EQ(r.conditions->scrRate, 0.5);
     EXPECT_EQ(r.conditions->measuredSO3, 3);
+    EXPECT_EQ(r.conditions->measuredUnit, SO3Unit::PpmWet);
     EXPECT_EQ(r.conditions->pressure, 98);
-    EXPECT_FALSE(readAcidEntries({u"1", u"0", u" ", u"101.325"}, point).conditions->measuredSO3);
+    EXPECT_FALSE(readAcidEntries({u"1", u"0", u" ", u"101.325"}, SO3Unit::PpmWet, point)
+                     .conditions->measuredSO3);
+}
+
+// The measured SO3 keeps the unit it was typed in, and its messages name that unit.
+TEST(AcidEntries, KeepTheMeasuredSO3sUnit) {
+    const NumberFormat comma{u',', u'.'};
+    const AcidReading r =
+        readAcidEntries({u"1", u"0", u"9,5", u"101,325"}, SO3Unit::MgPerM3Dry6, comma);
+    ASSERT_TRUE(r.conditions);
+    EXPECT_EQ(r.conditions->measuredSO3, 9.5);
+    EXPECT_EQ(r.conditions->measuredUnit, SO3Unit::MgPerM3Dry6);
+    for (const char16_t* so3 : {u"5x", u"-1"}) {
+        const AcidReading bad =
+            readAcidEntries({u"1", u"0", so3, u"101.325"}, SO3Unit::MgPerM3Dry6, point);
+        EXPECT_EQ(bad.badEntry, 2);
+        EXPECT_NE(bad.message.find(u"“实测 SO3 浓度（mg/m³）”"), std::u16string::npos);
+    }
 }
 
 } // namespace
