@@ -1,8 +1,8 @@
 #pragma once
 
 // A window with no toolkit for the form model (ui/form.h): every field's text (the
-// defaults to begin with), the tooltips, focus, messages, clipboard, the tables shown and
-// the exit requests, kept for the tests to look at.
+// defaults to begin with), the tooltips, the entries marked, focus, messages, clipboard,
+// the tables shown and the exit requests, kept for the tests to look at.
 
 #include "testing/defaults.h"
 #include "ui/form.h"
@@ -37,6 +37,13 @@ public:
     void focus(std::string_view control) override { focused = control; }
     NumberFormat numberFormat() const override { return format; }
     void setClipboardText(std::u16string_view text) override { clipboard = text; }
+    std::u16string clipboardText() const override { return clipboard; }
+    void markEntry(std::string_view control, std::u16string_view caution) override {
+        if (caution.empty())
+            cautions.erase(std::string(control));
+        else
+            cautions[std::string(control)] = caution;
+    }
     // Records what the dialog would show, then what `again` gives for each of `typed`.
     void showTable(const TableUpdate& first, const Recalculate& again) override {
         tables.push_back(first.table);
@@ -67,6 +74,7 @@ public:
 
     std::map<std::string, std::u16string, std::less<>> texts;
     std::map<std::string, std::u16string, std::less<>> toolTips;
+    std::map<std::string, std::u16string, std::less<>> cautions; // the entries marked
     std::vector<std::u16string> messages;
     std::string focused;
     NumberFormat format{u'.', u','};

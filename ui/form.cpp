@@ -1,5 +1,7 @@
 #include "ui/form.h"
 
+#include "calc/checks.h"
+
 std::u16string tableText(const std::vector<std::u16string>& columns,
                          const std::vector<TableRow>& rows, std::u16string_view lineEnd) {
     std::u16string text;
@@ -26,9 +28,30 @@ Table sheetTable(const SheetSource& source, std::u16string_view lineEnd) {
     for (SheetRow& row : calculationSheet(source))
         t.rows.push_back({{std::move(row.name), std::move(row.symbol), std::move(row.value),
                            std::move(row.unit), std::move(row.expression)},
-                          row.failed});
+                          row.failed                          ? CellMark::Fault
+                          : row.kind == SheetRowKind::Caution ? CellMark::Caution
+                                                              : CellMark::None,
+                          {}});
     t.copyText = tableText(t.columns, t.rows, lineEnd);
     return t;
+}
+
+std::vector<std::pair<std::u16string, std::u16string>>
+acidConditionTexts(const AcidConditions& conditions, char16_t decimal) {
+    const double figures[] = {conditions.furnaceRate, conditions.scrRate,
+                              conditions.measuredSO3.value_or(0), conditions.pressure};
+    std::vector<std::pair<std::u16string, std::u16string>> texts;
+    for (std::size_t k = 0; k < acidEntries.size(); ++k) {
+        std::u16string label(acidEntries[k].name);
+        const std::u16string_view unit =
+            k == 2 ? so3UnitNames[static_cast<std::size_t>(conditions.measuredUnit)]
+                   : acidEntries[k].unit;
+        if (!unit.empty())
+            label += u"（" + std::u16string(unit) + u"）";
+        const bool none = k == 2 && !conditions.measuredSO3; // estimated from the rates
+        texts.emplace_back(std::move(label), none ? u"" : formatNumber(figures[k], decimal));
+    }
+    return texts;
 }
 
 Table acidTable(const SheetSource& source, const AcidConditions& conditions,
@@ -43,8 +66,15 @@ Table acidTable(const SheetSource& source, const AcidConditions& conditions,
         t.rows.push_back({{r.method,
                            r.celsius ? formatNumber(*r.celsius, source.format.decimal)
                                      : std::u16string(notFormed),
-                           r.basis, r.source}});
-    t.copyText = tableText(t.columns, t.rows, lineEnd);
+                           r.basis, r.source},
+                          CellMark::None,
+                          {}});
+    // The conditions above the table, so that the copy says what it was computed at.
+    t.copyText = std::u16string(t.title) + std::u16string(lineEnd);
+    for (const auto& [label, text] : acidConditionTexts(conditions, source.format.decimal))
+        t.copyText += label + u"\t" + text + std::u16string(lineEnd);
+    t.copyText += lineEnd;
+    t.copyText += tableText(t.columns, t.rows, lineEnd);
     for (std::size_t k = 0; k < acidEntries.size(); ++k)
         t.entries.push_back(
             {std::u16string(acidEntries[k].name), std::u16string(acidEntries[k].unit), texts[k]});
@@ -82,7 +112,25 @@ void Form::press(std::string_view button) {
 
 void Form::calculate() {
     const NumberFormat format = view_.numberFormat();
-    sheet_ = ::sheetSource(runCalculate(*this, format), format);
+    Calculation c = runCalculate(*this, format);
+    showCautions(c, format);
+    sheet_ = ::sheetSource(std::move(c), format);
+}
+
+void Form::showCautions(const Calculation& c, const NumberFormat& format) {
+    const std::vector<Caution> cautions =
+        c.computed ? plausibilityChecks(c.inputs, format.decimal) : std::vector<Caution>{};
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        view_.markEntry(entries[k].control, cautionText(cautions, 1u << k));
+    if (cautions.empty())
+        return;
+    std::u16string note = u"注意：";
+    for (std::size_t k = 0; k < cautions.size(); ++k)
+        note += (k ? u"；" : u"") + cautions[k].text;
+    note += u"。";
+    for (const ResultRow& r : resultRows)
+        if (const std::u16string value = view_.text(r.field); !value.empty())
+            view_.setToolTip(r.field, note + u"\n" + value);
 }
 
 std::vector<MenuItem> Form::resultsMenu(int row) const {
@@ -142,18 +190,50 @@ EntryTexts Form::mainEntries() const {
     return texts;
 }
 
-void Form::calculateCoals() {
-    readAcidEntries(); // 酸露点对比's rows at its entries as they last read well
-    coals_.calculate(view_.numberFormat(), acidConditions_);
+std::vector<CoalsButtonItem> Form::coalsButtons() const {
+    return {
+        {CoalsButton::Paste, u"粘贴", "Paste", true},
+        {CoalsButton::Add, u"添加煤种", "Add", coals_.canAdd()},
+        {CoalsButton::Remove, u"删除煤种", "Remove", coals_.canRemove()},
+        {CoalsButton::Use, u"用此煤种", "Use", coals_.started()},
+        {CoalsButton::Calculate, u"计算", "Calculate", true},
+        {CoalsButton::Copy, copyButtonText, "Copy", true},
+        {CoalsButton::Close, closeButtonText, "Close", true},
+    };
 }
 
-void Form::pasteCoals(std::u16string_view text) {
-    coals_.paste(text, mainEntries());
-}
-
-void Form::useCoal(int column) {
-    for (std::size_t k = 0; k < entries.size(); ++k)
-        view_.setText(entries[k].control, coals_.entries(column)[k]);
+std::u16string Form::press(CoalsButton button) {
+    switch (button) {
+    case CoalsButton::Paste:
+        return coals_.paste(view_.clipboardText(), mainEntries(), view_.numberFormat());
+    case CoalsButton::Add:
+        coals_.addCoal();
+        break;
+    case CoalsButton::Remove:
+        coals_.removeCoal();
+        break;
+    case CoalsButton::Use:
+        // The coal into the window's entries, and calculated there at once: no result of
+        // the entries before stays beside them.
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            view_.setText(entries[k].control, coals_.entries(coals_.current().column)[k]);
+        calculate();
+        break;
+    case CoalsButton::Calculate:
+        readAcidEntries(); // 酸露点对比's rows at its entries as they last read well
+        coals_.calculate(view_.numberFormat(), acidConditions_);
+        break;
+    case CoalsButton::Copy:
+        readAcidEntries();
+        view_.setClipboardText(
+            coals_.copyText(acidConditionTexts(coals_.computedAt().value_or(acidConditions_),
+                                               view_.numberFormat().decimal),
+                            lineEnd_));
+        break;
+    case CoalsButton::Close:
+        break;
+    }
+    return {};
 }
 
 void Form::saveReport() {
@@ -168,7 +248,7 @@ void Form::saveReport() {
 }
 
 AcidReading Form::readAcidEntries() {
-    AcidReading reading = ::readAcidEntries(acidTexts_, view_.numberFormat());
+    AcidReading reading = ::readAcidEntries(acidTexts_, acidUnit_, view_.numberFormat());
     if (reading.conditions)
         acidConditions_ = *reading.conditions;
     return reading;

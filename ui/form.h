@@ -109,7 +109,10 @@ constexpr int resultRowAt(int yPixels, int dpi) {
 // the dialog's own entries, if it has any, and a note.
 struct TableRow {
     std::vector<std::u16string> cells;
-    bool marked = false; // the row a calculation stopped at: drawn in markedRowColour, bold
+    // Fault: the row a calculation stopped at, drawn in markedRowColour, bold; Caution: a
+    // check that failed, on cautionColour.
+    CellMark mark = CellMark::None;
+    std::vector<std::u16string> tips; // each cell's hover text, if any (a figure's whole value)
 };
 
 struct TableEntry {
@@ -153,6 +156,11 @@ std::u16string tableText(const std::vector<std::u16string>& columns,
 // 计算过程 of a Calculate, as its dialog shows it.
 Table sheetTable(const SheetSource& source, std::u16string_view lineEnd);
 
+// 酸露点对比's conditions as a copy states them above its table: each entry's label (with the
+// unit it was given in) and its figure whole; an SO3 not measured is empty.
+std::vector<std::pair<std::u16string, std::u16string>>
+acidConditionTexts(const AcidConditions& conditions, char16_t decimal);
+
 // 酸露点对比 of a Calculate under `conditions`, with the entries as typed.
 Table acidTable(const SheetSource& source, const AcidConditions& conditions,
                 const std::array<std::u16string, 4>& texts, std::u16string_view lineEnd);
@@ -179,6 +187,17 @@ inline constexpr std::u16string_view coalsItem = u"多煤种对比…";
 std::u16string copyAllText(const std::array<std::u16string, 3>& results,
                            std::u16string_view lineEnd);
 
+// 多煤种对比's buttons, in the order the dialog shows them: the first four above the grid,
+// the rest below it.
+enum class CoalsButton { Paste, Add, Remove, Use, Calculate, Copy, Close };
+
+struct CoalsButtonItem {
+    CoalsButton button;
+    std::u16string_view text;
+    std::string_view name; // the control's object name, for tests and screen readers
+    bool enabled;
+};
+
 class Form;
 
 // What the model needs of a window. Controls are addressed by their names in the table.
@@ -195,6 +214,10 @@ public:
     // The user's number format, from the toolkit's locale.
     virtual NumberFormat numberFormat() const = 0;
     virtual void setClipboardText(std::u16string_view text) = 0;
+    virtual std::u16string clipboardText() const = 0;
+    // An entry's background tinted (cautionColour) and its hover text set to `caution`, one
+    // line per failed check; an empty `caution` gives the entry back its own look.
+    virtual void markEntry(std::string_view control, std::u16string_view caution) = 0;
     // Modal: returns once the dialog is closed. A dialog with entries shows `first`'s
     // message, if any, once it is open, and asks `again` for the table when "计算" is
     // pressed; a dialog without entries has no `again`.
@@ -242,13 +265,11 @@ public:
     // 保存计算书: asks for a path, writes the report there, says what went wrong.
     void saveReport();
 
-    // 多煤种对比: the grid, kept while the program runs, and what its buttons do.
+    // 多煤种对比: the grid, kept while the program runs; its buttons, enabled or not, and
+    // what each does. A press returns the message to show over the dialog, if any.
     CoalComparison& coals() { return coals_; }
-    void calculateCoals();
-    void pasteCoals(std::u16string_view text);
-    std::u16string coalsCopyText() const { return coals_.copyText(lineEnd_); }
-    // "用此煤种": the column's texts into the window's entries.
-    void useCoal(int column);
+    std::vector<CoalsButtonItem> coalsButtons() const;
+    std::u16string press(CoalsButton button);
 
 private:
     // What the Calculate command reads and writes, passed on to the view.
@@ -263,10 +284,13 @@ private:
     // 酸露点对比's entries as the user last typed them, and the last that read well:
     // kept while the program runs, never saved.
     std::array<std::u16string, 4> acidTexts_;
+    SO3Unit acidUnit_ = SO3Unit::PpmWet; // the measured SO3's, chosen beside it
     AcidConditions acidConditions_;
     CoalComparison coals_;
 
     EntryTexts mainEntries() const;
+    // The checks of what the last Calculate read: each entry marked, the results' hover.
+    void showCautions(const Calculation& c, const NumberFormat& format);
     // 酸露点对比's entries as typed, read; the conditions kept where they read well.
     AcidReading readAcidEntries();
 };

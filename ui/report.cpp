@@ -3,6 +3,7 @@
 #include "ui/form.h"
 #include "ui/report_pictures.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #ifndef TARNOVEL_VERSION
@@ -84,7 +85,9 @@ std::string table(const std::vector<std::u16string>& columns, const std::vector<
         html += "<th>" + escaped(c) + "</th>";
     html += "</tr></thead>\n<tbody>\n";
     for (const TableRow& r : rows) {
-        html += r.marked ? "<tr class=\"failed\">" : "<tr>";
+        html += r.mark == CellMark::Fault     ? "<tr class=\"failed\">"
+                : r.mark == CellMark::Caution ? "<tr class=\"caution\">"
+                                              : "<tr>";
         for (const std::u16string& c : r.cells)
             html += "<td>" + escaped(c) + "</td>";
         html += "</tr>\n";
@@ -109,6 +112,7 @@ thead { display: table-header-group; }
 tr { break-inside: avoid; }
 td { font-family: "DejaVu Sans", "Segoe UI", "Microsoft YaHei", sans-serif; font-size: 9pt; }
 .failed td { color: #b00000; font-weight: bold; }
+.caution td { background: #fff0c0; }
 table.sign td { border: none; font-family: inherit; font-size: 10.5pt; padding: 2mm 1mm; }
 table.sign td.line { border-bottom: 0.5pt solid #000; width: 30%; }
 .results img { height: 6mm; vertical-align: middle; }
@@ -138,7 +142,6 @@ std::string calculationReport(const SheetSource& source, const AcidConditions& a
                               const ReportTime& time) {
     const Table sheet = sheetTable(source, u"\n");
     const Table comparison = acidTable(source, acid, acidTexts, u"\n");
-    constexpr std::size_t entryRows = 11, checkRows = 3;
 
     std::string html = "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n";
     // Nothing outside the file may load, whatever a later edit puts in it.
@@ -155,24 +158,33 @@ std::string calculationReport(const SheetSource& source, const AcidConditions& a
         "<tr><td>计算</td><td class=\"line\"></td><td>校核</td><td class=\"line\"></td></tr>\n"
         "<tr><td>审核</td><td class=\"line\"></td><td></td><td></td></tr>\n</table>\n";
 
-    // The sheet's rows: the entries, the checks, then the quantities in the order formed.
-    const auto part = [&](std::size_t from, std::size_t to) {
-        return std::vector<TableRow>(sheet.rows.begin() + static_cast<std::ptrdiff_t>(from),
-                                     sheet.rows.begin() + static_cast<std::ptrdiff_t>(to));
+    // The sheet's rows by kind: the entries, the checks, then the quantities in the order formed.
+    const std::vector<SheetRow> sheetRows = calculationSheet(source);
+    const auto part = [&](std::initializer_list<SheetRowKind> kinds, bool withExpression) {
+        std::vector<TableRow> rows;
+        for (const SheetRow& r : sheetRows)
+            if (std::find(kinds.begin(), kinds.end(), r.kind) != kinds.end()) {
+                TableRow row{{r.name, r.symbol, r.value, r.unit}, CellMark::None, {}};
+                if (withExpression)
+                    row.cells.push_back(r.expression);
+                row.mark = r.failed                          ? CellMark::Fault
+                           : r.kind == SheetRowKind::Caution ? CellMark::Caution
+                                                             : CellMark::None;
+                rows.push_back(std::move(row));
+            }
+        return rows;
     };
-    std::vector<TableRow> inputs = part(0, entryRows);
-    for (TableRow& r : inputs)
-        r.cells.pop_back(); // "输入值"
     html += "<h2>一、输入数据</h2>\n<p>燃料收到基成分与发热量、锅炉系数，按程序读取的顺序：</p>\n";
-    html += table({sheet.columns.begin(), sheet.columns.end() - 1}, inputs);
+    html +=
+        table({sheet.columns.begin(), sheet.columns.end() - 1}, part({SheetRowKind::Entry}, false));
 
     html += "<h2>二、分析数据核对</h2>\n<p>仅供核对，不影响计算：收到基成分之和应为 100 "
             "%；门捷列夫公式估算的低位发热量应与输入值相近。</p>\n";
-    html += table(sheet.columns, part(entryRows, entryRows + checkRows));
+    html += table(sheet.columns, part({SheetRowKind::Check, SheetRowKind::Caution}, true));
 
     html += "<h2>三、计算过程</h2>\n<p>各量按计算顺序列出，算式中的括号与先后顺序即程序的运算顺序；"
             "每步均为 IEEE 754 双精度运算。</p>\n";
-    html += table(sheet.columns, part(entryRows + checkRows, sheet.rows.size()));
+    html += table(sheet.columns, part({SheetRowKind::Step}, true));
 
     html += "<h2>四、计算结果</h2>\n";
     const DewPointResults& r = source.calculation.results;

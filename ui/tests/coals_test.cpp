@@ -1,5 +1,7 @@
 #include "ui/coals.h"
 
+#include "calc/checks.h"
+#include "calc/entries.h"
 #include "testing/defaults.h"
 
 #include <gtest/gtest.h>
@@ -15,29 +17,7 @@ EntryTexts defaults() {
     return t;
 }
 
-struct Label {
-    const char16_t* text;
-    int entry;
-};
-
-class LabelOfEntry : public testing::TestWithParam<Label> {};
-
-TEST_P(LabelOfEntry, IsMatchedBySymbolOrNameWithOrWithoutUnitAndPrefix) {
-    EXPECT_EQ(entryOfLabel(GetParam().text), GetParam().entry);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Labels, LabelOfEntry,
-    testing::Values(Label{u"Mt", 0}, Label{u"全水分（Mt），%", 0}, Label{u"Mt/%", 0},
-                    Label{u"全水分", 0}, Label{u"收到基灰分", 1}, Label{u"灰分", 1},
-                    Label{u"aar", 1}, Label{u"Car,%", 2}, Label{u"收到基碳（Car）", 2},
-                    Label{u"St,ar", 6}, Label{u"Sar", 6}, Label{u"St", 6}, Label{u"St,ar（%）", 6},
-                    Label{u"Qnet,ar (kJ/kg)", 7}, Label{u"Qet,ar", 7}, Label{u"Qnet", 7},
-                    Label{u"收到基低位发热量（Qet,ar），kJ/kg", 7}, Label{u"低位发热量", 7},
-                    Label{u"α", 8}, Label{u"alpha", 8}, Label{u"Ks", 9}, Label{u"SO2转化系数", 9},
-                    Label{u"Ka", 10}, Label{u"飞灰系数（Ka）", 10}, Label{u"Mad", -1},
-                    Label{u"Mad,%", -1}, Label{u"Vdaf", -1}, Label{u"Qgr,ar", -1},
-                    Label{u"空气干燥基水分", -1}, Label{u"", -1}));
+constexpr int results = CoalComparison::firstResultRow, checks = CoalComparison::firstCheckRow;
 
 // As a spreadsheet copies a fuel study: items in another order, units in the labels, rows
 // the program does not use, an empty line, a row of coal names, and one bad cell.
@@ -54,90 +34,58 @@ constexpr std::u16string_view study = u"项目\t设计煤种\t校核煤种1\t校
                                       u"Aar,%\t6.79\t11.3\t13.0\r\n"
                                       u"Vdaf,%\t35.2\t33.0\t30.1\r\n";
 
-TEST(PasteCoals, ReadsAFuelStudyInEitherOrientation) {
-    EntryTexts main = defaults();
-    main[8] = u"1.35"; // the window's α, which the study lacks
-    const PastedCoals p = parseCoals(study, main);
-    ASSERT_EQ(p.coals.size(), 3u);
-    EXPECT_EQ(p.names, (std::vector<std::u16string>{u"设计煤种", u"校核煤种1", u"校核煤种2"}));
-    EXPECT_EQ(p.coals[1], (EntryTexts{u"20.5", u"11.3", u"55.2", u"3.2", u"8.1", u"0.9", u"0.8",
-                                      u"21000", u"1.35", u"0.9", u"0.7"}));
-    EXPECT_EQ(p.coals[2][6], u"1.2x");
-    EXPECT_EQ(p.unmatched, (std::vector<std::u16string>{u"Mad,%", u"第 9 行（空行）", u"Vdaf,%"}));
-
-    // The same study with the coals in rows.
-    std::u16string turned;
-    std::vector<std::vector<std::u16string>> cells;
-    for (std::size_t from = 0; from < study.size();) {
-        const std::size_t end = study.find(u"\r\n", from);
-        std::vector<std::u16string> row;
-        std::u16string_view line = study.substr(from, end - from);
-        for (std::size_t at = 0;;) {
-            const std::size_t tab = line.find(u'\t', at);
-            row.emplace_back(line.substr(at, tab == line.npos ? line.npos : tab - at));
-            if (tab == line.npos)
-                break;
-            at = tab + 1;
-        }
-        if (!line.empty())
-            cells.push_back(row);
-        from = end + 2;
-    }
-    for (std::size_t c = 0; c < 4; ++c) {
-        for (std::size_t r = 0; r < cells.size(); ++r)
-            turned += (r ? u"\t" : u"") + cells[r][c];
-        turned += u"\n";
-    }
-    const PastedCoals t = parseCoals(turned, main);
-    EXPECT_EQ(t.names, p.names);
-    EXPECT_EQ(t.coals, p.coals);
-    EXPECT_EQ(t.unmatched, (std::vector<std::u16string>{u"Mad,%", u"Vdaf,%"}));
-}
-
-// Without labels the rows are the entries in the window's order; without α, Ks and Ka
-// the window's are taken.
-TEST(PasteCoals, WithoutLabelsTakesTheWindowsOrder) {
-    const PastedCoals p = parseCoals(u"18.4\t20\n6.79\t10\n60.88\t55\n3.49\t3\n9.46\t8\n0.7\t0.8\n"
-                                     u"0.33\t1\n23570.0\t20000\n",
-                                     defaults());
-    ASSERT_EQ(p.coals.size(), 2u);
-    EXPECT_EQ(p.coals[0], defaults());
-    EXPECT_EQ(p.coals[1][7], u"20000");
-    EXPECT_EQ(p.coals[1][8], u"1.4");
-    EXPECT_TRUE(p.names.empty());
-    EXPECT_TRUE(p.unmatched.empty());
-}
-
-// Every column through the Calculate command: each computed cell is the core's figure
-// written as the result fields write it; the bad cell's column says why in its own cells
-// and marks the cell at fault; the other columns compute all the same.
-TEST(CoalComparison, CalculatesEveryColumnAndMarksTheCellAtFault) {
+CoalComparison studied() {
     CoalComparison grid;
     grid.start(defaults());
-    grid.paste(study, defaults());
-    EXPECT_EQ(grid.columns(), 4);
-    EXPECT_EQ(grid.note(), u"以下各行不是程序的输入项，没有读入：Mad,%、第 9 行（空行）、Vdaf,%。");
-    grid.calculate(point, AcidConditions{});
+    EntryTexts main = defaults();
+    main[8] = u"1.35"; // the window's α, which the study lacks
+    EXPECT_EQ(grid.paste(study, main, point), u"");
+    return grid;
+}
 
+TEST(CoalComparison, ReadsAFuelStudyTakingTheWindowsCoefficients) {
+    const CoalComparison grid = studied();
+    ASSERT_EQ(grid.columns(), 4);
+    EXPECT_EQ(grid.cell(CoalComparison::nameRow, 2), u"校核煤种1");
+    EXPECT_EQ(grid.entries(2), (EntryTexts{u"20.5", u"11.3", u"55.2", u"3.2", u"8.1", u"0.9",
+                                           u"0.8", u"21000", u"1.35", u"0.9", u"0.7"}));
+    EXPECT_EQ(grid.entries(3)[6], u"1.2x");
+    // The coefficients not in the table say where they came from.
+    EXPECT_NE(grid.toolTip(CoalComparison::firstEntryRow + 8, 2).find(u"取自主窗口"),
+              std::u16string::npos);
+    EXPECT_EQ(grid.toolTip(CoalComparison::firstEntryRow + 6, 2), u"");
+    EXPECT_EQ(grid.note(), u"没有读入的行：“Mad,%”（非收到基）、“Vdaf,%”（不需要）。"
+                           u"请注意：收到基硫（St,ar）：“校核煤种2”为“1.2x”，不是数字，无法计算。");
+    EXPECT_EQ(grid.current(), (CellPlace{CoalComparison::firstEntryRow, 1}));
+}
+
+// Every column through the Calculate command: each result shows the core's figure rounded
+// for people with the whole value on hover; the bad cell's column says why in its own cells
+// and marks the cell at fault, which becomes current; the other columns compute all the same.
+TEST(CoalComparison, CalculatesEveryColumnAndMarksTheCellAtFault) {
+    CoalComparison grid = studied();
+    grid.calculate(point, AcidConditions{});
     for (int c = 0; c < 3; ++c) {
         DewPointInputs in;
         for (std::size_t k = 0; k < entries.size(); ++k)
             in.*entries[k].field = *parseNumber(grid.entries(c)[k], u'.');
         const DewPointResults r = computeDewPoints(in);
         const double expected[] = {r.steps[Step::x], r.steps[Step::ts], r.t1, r.t2, r.t3};
-        for (int k = 0; k < 5; ++k)
-            EXPECT_EQ(grid.cell(CoalComparison::firstResultRow + k, c),
-                      formatNumber(expected[k], u'.'))
-                << "column " << c << ", result " << k;
-        EXPECT_FALSE(grid.marked(CoalComparison::firstResultRow, c));
+        const Figure figure[] = {Figure::Percent, Figure::Temperature, Figure::Temperature,
+                                 Figure::Temperature, Figure::Temperature};
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(grid.cell(results + k, c), formatForPeople(expected[k], figure[k], u'.'));
+            EXPECT_NE(grid.toolTip(results + k, c).find(formatNumber(expected[k], u'.')),
+                      std::u16string::npos);
+        }
+        EXPECT_EQ(grid.mark(results, c), CellMark::None);
     }
-    EXPECT_EQ(grid.cell(CoalComparison::firstResultRow + 2, 0), u"87.28481783477017");
-    EXPECT_EQ(grid.cell(CoalComparison::nameRow, 3), u"校核煤种2");
-    for (int k = 0; k < 8; ++k)
-        EXPECT_EQ(grid.cell(CoalComparison::firstResultRow + k, 3), u"数字转换：收到基硫（St,ar）");
+    for (int k = 0; k < CoalComparison::resultRows; ++k)
+        EXPECT_EQ(grid.cell(results + k, 3), u"数字转换：收到基硫（St,ar）");
     const int sulfurRow = CoalComparison::firstEntryRow + 6;
-    EXPECT_TRUE(grid.marked(sulfurRow, 3));
-    EXPECT_EQ(grid.firstFault(), (std::pair{sulfurRow, 3}));
+    EXPECT_EQ(grid.mark(sulfurRow, 3), CellMark::Fault);
+    EXPECT_NE(grid.toolTip(sulfurRow, 3).find(u"“1.2x”不是数字"), std::u16string::npos);
+    EXPECT_EQ(grid.current(), (CellPlace{sulfurRow, 3}));
 }
 
 TEST(CoalComparison, AnArithmeticFailureKeepsWhatWasFormed) {
@@ -146,53 +94,87 @@ TEST(CoalComparison, AnArithmeticFailureKeepsWhatWasFormed) {
     noAsh[1] = u"0";
     grid.start(noAsh);
     grid.calculate(point, AcidConditions{});
-    const int results = CoalComparison::firstResultRow;
-    EXPECT_EQ(grid.cell(results, 0), u"8.282494724486527"); // x
+    EXPECT_EQ(grid.cell(results, 0), u"8.28"); // x
     EXPECT_EQ(grid.cell(results + 2, 0), u"除以零：公式二露点升高值 Δt2");
-    EXPECT_TRUE(grid.marked(results + 2, 0));
-    EXPECT_EQ(grid.cell(results + 7, 0).substr(0, 6), u"120.05"); // Okkes needs no Δt2
+    EXPECT_EQ(grid.mark(results + 2, 0), CellMark::Fault);
+    EXPECT_EQ(grid.cell(results + 7, 0), u"120.1"); // Okkes needs no Δt2
 }
 
-// "复制" gives the whole grid as cells; pasted back, it reads as the same coals.
-TEST(CoalComparison, CopiesAsCellsThatPasteBack) {
+// Under each coal's results, the checks of its analysis: marked where they fail, with what
+// is implausible on hover; a marked coal still computes.
+TEST(CoalComparison, EveryCoalIsCheckedAndAMarkedCoalStillComputes) {
     CoalComparison grid;
     grid.start(defaults());
-    grid.paste(study, defaults());
     grid.calculate(point, AcidConditions{});
-    const std::u16string text = grid.copyText(u"\r\n");
-    EXPECT_EQ(text.substr(0, text.find(u"\r\n")),
-              u"煤种\t设计煤种\t设计煤种\t校核煤种1\t校核煤种2");
-    EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), grid.rows());
-    EXPECT_EQ(std::count(text.begin(), text.end(), u'\t'), grid.rows() * grid.columns());
+    for (int k = 0; k < CoalComparison::checkRows; ++k)
+        EXPECT_EQ(grid.mark(checks + k, 0), CellMark::None);
+    EXPECT_EQ(grid.cell(checks, 0), u"100.05");
+    EXPECT_EQ(grid.cell(checks + 1, 0), u"22780");
+    EXPECT_EQ(grid.cell(checks + 3, 0), u"3.48");
 
-    CoalComparison again;
-    again.start(defaults());
-    again.paste(text, defaults());
-    ASSERT_EQ(again.columns(), 5);
-    for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(again.entries(c + 1), grid.entries(c));
-    // The result rows are no entries: listed, not read.
-    EXPECT_NE(again.note().find(u"公式一，℃"), std::u16string::npos);
+    grid.edit(CoalComparison::firstEntryRow + 7, 0, u"22.35"); // MJ/kg in the kJ/kg entry
+    grid.edit(CoalComparison::firstEntryRow, 0, u"150");
+    grid.calculate(point, AcidConditions{});
+    EXPECT_EQ(grid.mark(CoalComparison::firstEntryRow + 7, 0), CellMark::Caution);
+    EXPECT_NE(grid.toolTip(CoalComparison::firstEntryRow + 7, 0).find(u"像是 MJ/kg？"),
+              std::u16string::npos);
+    EXPECT_EQ(grid.mark(CoalComparison::firstEntryRow, 0), CellMark::Caution);
+    EXPECT_EQ(grid.mark(checks, 0), CellMark::Caution);
+    EXPECT_NE(grid.toolTip(checks, 0).find(u"不在 99.5～100.5 %"), std::u16string::npos);
+    EXPECT_EQ(grid.mark(checks + 2, 0), CellMark::Caution);
+    EXPECT_EQ(grid.mark(checks + 3, 0), CellMark::Caution);
+    EXPECT_FALSE(grid.cell(results + 2, 0).empty());
+    EXPECT_EQ(grid.mark(results + 2, 0), CellMark::None);
+}
+
+// An entry typed after 计算 leaves its column's results empty: they no longer match it.
+TEST(CoalComparison, AnEntryTypedClearsItsColumnsResultsOnly) {
+    CoalComparison grid = studied();
+    grid.calculate(point, AcidConditions{});
+    grid.edit(CoalComparison::nameRow, 1, u"新名字");
+    EXPECT_FALSE(grid.cell(results + 2, 1).empty());
+    grid.edit(CoalComparison::firstEntryRow + 6, 1, u"0.5");
+    EXPECT_EQ(grid.cell(results + 2, 1), u"");
+    EXPECT_EQ(grid.cell(checks, 1), u"");
+    EXPECT_FALSE(grid.cell(results + 2, 0).empty());
+    grid.edit(results + 2, 0, u"1"); // results are not typed into
+    EXPECT_NE(grid.cell(results + 2, 0), u"1");
 }
 
 TEST(CoalComparison, ColumnsAreAddedRemovedAndNamedUpToAHundred) {
     CoalComparison grid;
     grid.start(defaults());
-    EXPECT_TRUE(grid.addCoal());
+    EXPECT_FALSE(grid.canRemove()); // one coal stays, to type into
+    grid.addCoal();
     EXPECT_EQ(grid.cell(CoalComparison::nameRow, 1), u"校核煤种1");
+    EXPECT_EQ(grid.current(), (CellPlace{CoalComparison::nameRow, 1}));
     EXPECT_EQ(grid.entries(1), defaults());
     grid.edit(CoalComparison::nameRow, 1, u"混煤 A");
-    grid.edit(CoalComparison::firstEntryRow + 6, 1, u"0.9");
-    EXPECT_EQ(grid.entries(1)[6], u"0.9");
-    while (grid.addCoal()) {
-    }
+    while (grid.canAdd())
+        grid.addCoal();
     EXPECT_EQ(grid.columns(), CoalComparison::maxCoals);
-    grid.removeCoal(0);
+    grid.setCurrent({CoalComparison::firstEntryRow, 0});
+    grid.removeCoal();
     EXPECT_EQ(grid.columns(), CoalComparison::maxCoals - 1);
     EXPECT_EQ(grid.cell(CoalComparison::nameRow, 0), u"混煤 A");
-    grid.paste(study, defaults());
-    EXPECT_EQ(grid.columns(), CoalComparison::maxCoals);
-    EXPECT_TRUE(grid.note().starts_with(u"最多 100 个煤种，其余未读入。"));
+    EXPECT_TRUE(grid.canAdd());
+}
+
+// 复制: its title and orientation, the conditions, then every row with whole values; the
+// coefficients' origin is said per coal.
+TEST(CoalComparison, CopiesTheConditionsAndEveryRowWhole) {
+    CoalComparison grid = studied();
+    grid.calculate(point, AcidConditions{});
+    const std::u16string text = grid.copyText(
+        {{u"烟气压力（kPa）", u"101.325"}, {u"实测 SO3 浓度（ppm（湿基））", u""}}, u"\r\n");
+    EXPECT_TRUE(
+        text.starts_with(u"多煤种对比\t每列一个煤种\r\n烟气压力（kPa）\t101.325\r\n"
+                         u"实测 SO3 浓度（ppm（湿基））\t\r\n\r\n煤种\t设计煤种\t设计煤种\t"));
+    EXPECT_NE(text.find(u"\r\nα、Ks、Ka 取自\t本列\tα、Ks、Ka 取自主窗口\t"), std::u16string::npos);
+    EXPECT_NE(text.find(u"\r\n公式一，℃\t87.28481783477017\t"), std::u16string::npos);
+    EXPECT_NE(text.find(u"\r\n门捷列夫估算值 QM，kJ/kg\t" +
+                        formatNumber(mendeleevEstimate(testing_support::defaultInputs()), u'.')),
+              std::u16string::npos);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include "testing/memory_view.h"
+#include "testing/memory_window.h"
 
 #include <gtest/gtest.h>
 
@@ -185,8 +186,8 @@ TEST_F(FormTest, TheSheetShowsTheLastCalculateNotTheEntriesSinceEdited) {
                                      [](const TableRow& r) { return r.cells[1] == u"St,ar"; });
     ASSERT_NE(sulfur, t.rows.end());
     EXPECT_EQ(sulfur->cells[2], u"0.33");
-    EXPECT_TRUE(
-        std::none_of(t.rows.begin(), t.rows.end(), [](const TableRow& r) { return r.marked; }));
+    EXPECT_TRUE(std::none_of(t.rows.begin(), t.rows.end(),
+                             [](const TableRow& r) { return r.mark != CellMark::None; }));
 }
 
 TEST_F(FormTest, TheSheetMarksTheStepACalculateStoppedAt) {
@@ -195,10 +196,11 @@ TEST_F(FormTest, TheSheetMarksTheStepACalculateStoppedAt) {
     form.choose(MenuCommand::Sheet, 0);
     ASSERT_EQ(view.tables.size(), 1u);
     const std::vector<TableRow>& rows = view.tables.front().rows;
-    ASSERT_EQ(std::count_if(rows.begin(), rows.end(), [](const TableRow& r) { return r.marked; }),
-              1);
-    const auto marked =
-        std::find_if(rows.begin(), rows.end(), [](const TableRow& r) { return r.marked; });
+    const auto fault = [](const TableRow& r) {
+        return r.mark == CellMark::Fault;
+    };
+    ASSERT_EQ(std::count_if(rows.begin(), rows.end(), fault), 1);
+    const auto marked = std::find_if(rows.begin(), rows.end(), fault);
     EXPECT_EQ(marked->cells[1], u"Δt2");
     EXPECT_EQ(marked->cells[2], u"除以零");
 }
@@ -237,9 +239,11 @@ TEST_F(FormTest, TheAcidComparisonShowsEveryMethodAndCopiesAsCells) {
     EXPECT_NE(t.note.find(u"由 SO2 按转化率估算"), std::u16string::npos);
     EXPECT_TRUE(view.tableMessages.front().empty());
 
-    EXPECT_EQ(t.copyText.substr(0, t.copyText.find(u"\r\n")), u"方法\t露点（℃）\t依据\t来源");
-    EXPECT_EQ(std::count(t.copyText.begin(), t.copyText.end(), u'\n'), 1 + 11);
-    EXPECT_EQ(std::count(t.copyText.begin(), t.copyText.end(), u'\t'), 3 * (1 + 11));
+    // Below its conditions, the header and a line per row, as cells.
+    const std::u16string table = t.copyText.substr(t.copyText.find(u"\r\n\r\n") + 4);
+    EXPECT_EQ(table.substr(0, table.find(u"\r\n")), u"方法\t露点（℃）\t依据\t来源");
+    EXPECT_EQ(std::count(table.begin(), table.end(), u'\n'), 1 + 11);
+    EXPECT_EQ(std::count(table.begin(), table.end(), u'\t'), 3 * (1 + 11));
 }
 
 // "计算" in the dialog: a measured SO3 changes the correlations; a mistyped entry is named,
@@ -293,16 +297,18 @@ TEST_F(FormTest, SavingTheReportOffersANameAndReportsAFailure) {
 }
 
 // 多煤种对比 starts from the window's entries as they stand, keeps its grid between
-// openings, and changes the window's entries only through "用此煤种".
+// openings, and changes the window's entries only through "用此煤种", which calculates them
+// there at once: no result of the entries before stays beside them.
 TEST_F(FormTest, TheCoalsGridIsKeptAndUsedOnlyWhenAsked) {
     view.texts["Text7"] = u"0.5";
+    form.calculate();
     const auto before = view.texts;
     view.onCoals = [](Form& f) {
         EXPECT_EQ(f.coals().columns(), 1);
         EXPECT_EQ(f.coals().cell(CoalComparison::firstEntryRow + 6, 0), u"0.5");
-        f.coals().addCoal();
+        f.press(CoalsButton::Add);
         f.coals().edit(CoalComparison::firstEntryRow + 6, 1, u"1.1");
-        f.calculateCoals();
+        f.press(CoalsButton::Calculate);
     };
     form.choose(MenuCommand::Coals, 0);
     EXPECT_EQ(view.texts, before);
@@ -312,11 +318,138 @@ TEST_F(FormTest, TheCoalsGridIsKeptAndUsedOnlyWhenAsked) {
         EXPECT_EQ(f.coals().columns(), 2);
         EXPECT_EQ(f.coals().cell(CoalComparison::firstEntryRow + 6, 0), u"0.5");
         EXPECT_FALSE(f.coals().cell(CoalComparison::firstResultRow, 1).empty());
-        f.useCoal(1);
+        f.coals().setCurrent({CoalComparison::firstEntryRow, 1});
+        EXPECT_EQ(f.press(CoalsButton::Use), u"");
     };
     form.choose(MenuCommand::Coals, 0);
     EXPECT_EQ(view.texts.at("Text7"), u"1.1");
-    EXPECT_EQ(view.text("Text12"), u""); // results only from 计算
+    MemoryView typed; // the same coal typed and calculated
+    typed.texts["Text7"] = u"1.1";
+    Form other(typed, u"\r\n");
+    other.calculate();
+    for (const ResultRow& r : resultRows)
+        EXPECT_EQ(view.text(r.field), typed.text(r.field));
+}
+
+// The dialog's buttons, enabled as the grid allows; a paste refused says why, to be shown
+// over the dialog, and changes nothing; a paste reads the clipboard.
+TEST_F(FormTest, TheCoalsButtonsFollowTheGrid) {
+    view.onCoals = [this](Form& f) {
+        const auto enabled = [&](CoalsButton b) {
+            for (const CoalsButtonItem& item : f.coalsButtons())
+                if (item.button == b)
+                    return item.enabled;
+            return false;
+        };
+        EXPECT_FALSE(enabled(CoalsButton::Remove));
+        EXPECT_TRUE(enabled(CoalsButton::Add));
+        view.clipboard = u"煤种\t甲\t乙\nCar\t60\t61\n";
+        EXPECT_EQ(f.press(CoalsButton::Paste), u"");
+        EXPECT_EQ(f.coals().columns(), 3);
+        EXPECT_TRUE(enabled(CoalsButton::Remove));
+        view.clipboard = u"项目\t甲\n重量\t1\n颜色\t2\n";
+        EXPECT_NE(f.press(CoalsButton::Paste).find(u"没有读入"), std::u16string::npos);
+        EXPECT_EQ(f.coals().columns(), 3);
+    };
+    form.choose(MenuCommand::Coals, 0);
+    EXPECT_TRUE(view.messages.empty()); // the dialog shows them, over itself
+}
+
+// 复制 of 多煤种对比 carries the conditions its comparison rows were computed at, and what it
+// copies pastes back as the same coals.
+TEST_F(FormTest, TheCoalsCopyCarriesItsConditionsAndPastesBack) {
+    form.calculate();
+    view.typed = {{u"2", u"0.5", u"", u"98"}};
+    form.choose(MenuCommand::Acid, 0);
+    view.onCoals = [this](Form& f) {
+        f.press(CoalsButton::Add);
+        f.press(CoalsButton::Calculate);
+        f.press(CoalsButton::Copy);
+        EXPECT_NE(view.clipboard.find(u"炉内 SO2→SO3 转化率（%）\t2\r\n"), std::u16string::npos);
+        EXPECT_NE(view.clipboard.find(u"SCR 催化剂 SO2 氧化率（%）\t0.5\r\n"),
+                  std::u16string::npos);
+        EXPECT_NE(view.clipboard.find(u"烟气压力（kPa）\t98\r\n"), std::u16string::npos);
+        const std::u16string copy = view.clipboard;
+        const EntryTexts first = f.coals().entries(1);
+        f.press(CoalsButton::Paste);
+        ASSERT_EQ(f.coals().columns(), 4);
+        EXPECT_EQ(f.coals().entries(3), first);
+        EXPECT_EQ(f.coals().note(), u"");
+        (void)copy;
+    };
+    form.choose(MenuCommand::Coals, 0);
+}
+
+// 酸露点对比's copy states its conditions above the table, so that it can be reproduced.
+TEST_F(FormTest, TheAcidCopyStatesItsConditions) {
+    form.calculate();
+    form.choose(MenuCommand::Acid, 0);
+    const std::u16string& text = view.tables.front().copyText;
+    EXPECT_TRUE(
+        text.starts_with(u"酸露点对比\r\n炉内 SO2→SO3 转化率（%）\t1\r\n"
+                         u"SCR 催化剂 SO2 氧化率（%）\t0\r\n实测 SO3 浓度（ppm（湿基））\t\r\n"
+                         u"烟气压力（kPa）\t101.325\r\n\r\n方法\t露点（℃）\t依据\t来源\r\n"))
+        << toUtf8(text.substr(0, 200));
+}
+
+struct AcidEntryCase {
+    std::array<std::u16string, 4> texts;
+    int badEntry;
+    const char16_t* saying;
+};
+
+// The acid entries' refusals name the entry that holds the bad value.
+TEST_F(FormTest, TheAcidEntriesNameTheEntryAtFault) {
+    form.calculate();
+    const AcidEntryCase cases[] = {
+        {{u"150", u"0", u"", u"101.325"}, 0, u"“炉内 SO2→SO3 转化率（%）”"},
+        {{u"60", u"50", u"", u"101.325"}, 1, u"SCR 催化剂 SO2 氧化率"},
+        {{u"1", u"0", u"", u"1013.25"}, 3, u"单位是 kPa，输入的是“1013.25”"},
+    };
+    for (const AcidEntryCase& c : cases) {
+        view.typed = {std::vector<std::u16string>(c.texts.begin(), c.texts.end())};
+        form.choose(MenuCommand::Acid, 0);
+        EXPECT_EQ(view.badEntries.back(), c.badEntry);
+        EXPECT_NE(view.tableMessages.back().find(c.saying), std::u16string::npos)
+            << toUtf8(view.tableMessages.back());
+    }
+}
+
+struct Typed {
+    const char* control;
+    const char16_t* text;
+};
+
+// After 计算 the window says what is implausible in what it was given: the entry at fault is
+// marked with what is wrong, the results' hover texts begin with "注意：" and list it, and
+// the results are exactly what they are without the checks. Plausible entries say nothing.
+TEST_F(FormTest, ImplausibleEntriesAreMarkedAndTheResultsUnchanged) {
+    form.calculate();
+    EXPECT_TRUE(view.cautions.empty());
+    for (const ResultRow& r : resultRows)
+        EXPECT_EQ(view.toolTips.at(std::string(r.field)), view.text(r.field));
+
+    for (const Typed& t : {Typed{"Text1", u"150"}, Typed{"Text8", u"22.35"}, Typed{"Text9", u"0.9"},
+                           Typed{"Text11", u"7"}}) {
+        SCOPED_TRACE(t.control);
+        view.texts = MemoryView().texts;
+        view.texts[t.control] = t.text;
+        form.calculate();
+        ASSERT_EQ(view.cautions.count(t.control), 1u);
+        testing_support::MemoryWindow plain;
+        plain.entries[t.control] = t.text;
+        runCalculate(plain, view.format);
+        for (const ResultRow& r : resultRows) {
+            EXPECT_EQ(view.text(r.field), plain.results.at(std::string(r.field)));
+            const std::u16string& tip = view.toolTips.at(std::string(r.field));
+            EXPECT_TRUE(tip.starts_with(u"注意：")) << toUtf8(tip);
+            EXPECT_NE(tip.find(view.cautions.at(t.control)), std::u16string::npos);
+            EXPECT_TRUE(tip.ends_with(u"\n" + view.text(r.field)));
+        }
+    }
+    view.texts = MemoryView().texts; // plausible again: the marks go
+    form.calculate();
+    EXPECT_TRUE(view.cautions.empty());
 }
 
 } // namespace
