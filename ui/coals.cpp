@@ -227,7 +227,7 @@ void CoalComparison::addColumns(std::vector<PastedCoal> pasted, const EntryTexts
     }
 }
 
-void CoalComparison::fill(const Cells& cells) {
+void CoalComparison::fill(const Cells& cells, const NumberFormat& format) {
     const CellPlace from = current_;
     bool cut = false;
     for (std::size_t r = 0; r < cells.size(); ++r) {
@@ -244,7 +244,11 @@ void CoalComparison::fill(const Cells& cells) {
                 cut = true;
                 continue;
             }
-            edit(row, column, cells[r][k]);
+            // As a labelled block reads it: a decimal comma as the user's point.
+            const std::optional<std::u16string> comma = decimalComma(cells[r][k], format);
+            edit(row, column, comma.value_or(cells[r][k]));
+            if (comma && row > nameRow)
+                coals_[static_cast<std::size_t>(column)].sources[row - firstEntryRow] = cells[r][k];
         }
     }
     current_ = from;
@@ -261,7 +265,7 @@ std::u16string CoalComparison::paste(std::u16string_view text, const EntryTexts&
     note_.clear();
     if (block.kind == PastedBlock::Kind::Cells) {
         if (started()) {
-            fill(block.cells);
+            fill(block.cells, format);
             return {};
         }
         block = coalsInWindowOrder(block.cells, format);

@@ -114,7 +114,7 @@ private:
     std::u16string nextName() const;
     void addColumns(std::vector<PastedCoal> coals, const EntryTexts& main, std::size_t& leftOut,
                     std::u16string& firstLeftOut, std::u16string& lastLeftOut);
-    void fill(const Cells& cells);
+    void fill(const Cells& cells, const NumberFormat& format);
 
     std::vector<Column> coals_;
     CellPlace current_{firstEntryRow, 0};

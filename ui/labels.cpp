@@ -201,9 +201,11 @@ SymbolMeaning readName(std::u16string name) {
 
 } // namespace
 
-bool isUnit(std::u16string_view text) {
-    const std::vector<std::u16string> t = tokens(halfWidth(text));
-    return t.size() == 1 && isKnownUnit(t[0]);
+std::optional<std::u16string> unitOf(std::u16string_view text) {
+    std::vector<std::u16string> t = tokens(halfWidth(text));
+    if (t.size() != 1 || !isKnownUnit(t[0]))
+        return std::nullopt;
+    return std::move(t[0]);
 }
 
 LabelMeaning readLabel(std::u16string_view label) {

@@ -28,8 +28,9 @@ struct LabelMeaning {
 
 LabelMeaning readLabel(std::u16string_view label);
 
-// Whether `text` is a unit by itself ("%", "kJ/kg", "MJ/kg", "℃"), as a unit column holds.
-bool isUnit(std::u16string_view text);
+// The unit `text` is by itself ("%", "（%）", "kJ/kg", "℃"), as a unit column holds it, in the
+// form a label's unit takes; none when it is no unit.
+std::optional<std::u16string> unitOf(std::u16string_view text);
 
 // How an entry's figure given in `unit` becomes the entry's own unit.
 enum class UnitConversion {

@@ -98,8 +98,8 @@ std::u16string at(const std::vector<std::u16string>& row, std::size_t c) {
     return c < row.size() ? row[c] : std::u16string();
 }
 
-// "15,55" where '.' is the decimal point: a decimal comma, read as the user's point where it
-// cannot be digit grouping ("23,440" could be, and is left to be refused as typed).
+} // namespace
+
 std::optional<std::u16string> decimalComma(std::u16string_view text, const NumberFormat& format) {
     if (format.decimal == u',' || text.find(u',') == std::u16string_view::npos ||
         parseNumber(text, format.decimal) || !parseNumber(text, u','))
@@ -115,6 +115,8 @@ std::optional<std::u16string> decimalComma(std::u16string_view text, const Numbe
     out[comma] = format.decimal;
     return out;
 }
+
+namespace {
 
 // A line of the rows (or, turned, the columns) as messages name it: "第 3 行".
 struct Place {
@@ -272,7 +274,7 @@ PastedBlock readBlock(std::u16string_view text, const NumberFormat& format,
                 continue;
             }
             if (!cell.empty())
-                (isUnit(cell) ? units : others) = true;
+                (unitOf(cell) ? units : others) = true;
         }
         if (units && !others)
             unitColumn = c;
@@ -307,7 +309,8 @@ PastedBlock readBlock(std::u16string_view text, const NumberFormat& format,
             continue;
         }
         LabelMeaning m = readLabel(label);
-        const std::u16string columnUnit = unitColumn ? at(kept[r], *unitColumn) : std::u16string();
+        const std::u16string columnUnit =
+            unitColumn ? unitOf(at(kept[r], *unitColumn)).value_or(std::u16string()) : std::u16string();
         if (m.unit.empty())
             m.unit = columnUnit;
         else if (!columnUnit.empty() && columnUnit != m.unit)
@@ -343,7 +346,11 @@ PastedBlock readBlock(std::u16string_view text, const NumberFormat& format,
                 commaCoals[k] = true;
             }
             std::optional<std::u16string> taken = number;
-            if (*conversion == UnitConversion::Thousand)
+            // "5.600" where '.' groups digits is refused when typed, and stays so here.
+            const bool ambiguous = format.group == u'.' && readsAsGroupedDigits(number);
+            if (ambiguous)
+                taken = number;
+            else if (*conversion == UnitConversion::Thousand)
                 taken = scaledDecimal(number, format.decimal, 1, 3);
             else if (*conversion == UnitConversion::Kilocalorie)
                 taken = scaledDecimal(number, format.decimal, kilojoulesPerKilocalorieDigits,

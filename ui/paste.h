@@ -12,6 +12,7 @@
 #include "calc/numtext.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,10 @@ PastedBlock readBlock(std::u16string_view text, const NumberFormat& format,
 
 // Bare values as coals, a column each, the rows in the window's order (Mt … Ka).
 PastedBlock coalsInWindowOrder(const Cells& cells, const NumberFormat& format);
+
+// "15,55" where '.' is the decimal point: a decimal comma, as the user's point ("15.55"),
+// where it cannot be digit grouping ("23,440" could be, and is left to be refused as typed).
+std::optional<std::u16string> decimalComma(std::u16string_view text, const NumberFormat& format);
 
 // "1" as the note's counts write it.
 std::u16string decimalText(std::size_t n);
