@@ -49,9 +49,13 @@ struct Formed {
     }
 };
 
+// The figures a row's basis quotes, to four significant figures: the basis says what a
+// dew point came from; the figures whole are the sheet's and the comparison's own rows.
 struct Writer {
     char16_t decimal;
-    std::u16string operator()(double v) const { return formatNumber(v, decimal); }
+    std::u16string operator()(double v) const {
+        return formatForPeople(v, Figure::Quantity, decimal);
+    }
 };
 
 AcidRow row(std::u16string method, std::u16string source) {
@@ -68,7 +72,9 @@ void setValue(AcidRow& row, double value, std::u16string basis) {
     }
 }
 
-constexpr std::u16string_view methodSource = u"《锅炉机组热力计算标准方法》（1973），主窗口的结果";
+// What each formula is. A publication is named only where its title, venue and year were
+// checked against its own record; none of these was, so each says what it computes.
+constexpr std::u16string_view methodSource = u"经验公式 t = ts + Δt（主窗口的结果）";
 constexpr std::u16string_view pictureSource =
     u"主窗口公式图片的写法，Ka 作飞灰份额（本程序的解读）";
 
@@ -311,9 +317,11 @@ AcidComparison compareAcidDewPoints(const SheetSource& source, const AcidConditi
         const char16_t* source;
     } correlations[] = {
         {u"Verhoff–Banchero", verhoffBanchero, mmHgPerKPa, u"mmHg",
-         u"Verhoff & Banchero, Chem. Eng. Prog. 70 (8), 1974"},
-        {u"ZareNezhad", zareNezhad, mmHgPerKPa, u"mmHg", u"ZareNezhad, Oil & Gas J. 107, 2009"},
-        {u"Okkes", okkes, 1 / kPaPerAtm, u"atm", u"Okkes, Hydrocarbon Processing 66 (7), 1987"},
+         u"1000/T = 2.276 − 0.0294 ln pH2O − 0.0858 ln pSO3 + 0.0062 ln pH2O·ln pSO3（mmHg）"},
+        {u"ZareNezhad", zareNezhad, mmHgPerKPa, u"mmHg",
+         u"t = 150 + 11.664 ln pSO3 + 8.1328 ln pH2O − 0.383226 ln pSO3·ln pH2O（mmHg）"},
+        {u"Okkes", okkes, 1 / kPaPerAtm, u"atm",
+         u"t = 203.25 + 27.6 lg pH2O + 10.83 lg pSO3 + 1.06 (lg pSO3 + 8)^2.19（atm）"},
     };
     for (const auto& k : correlations) {
         AcidRow r = row(k.method, k.source);
@@ -342,27 +350,4 @@ AcidComparison compareAcidDewPoints(const SheetSource& source, const AcidConditi
         c.rows.push_back(std::move(r));
     }
     return c;
-}
-
-std::u16string acidGasText(const AcidComparison& c, const AcidConditions& conditions,
-                           const NumberFormat& format) {
-    const Writer w{format.decimal};
-    const AcidGas& g = c.gas;
-    if (!g.Vy)
-        return u"烟气组成未算出：计算在水蒸气份额之前停止。";
-    const auto optional = [&w](const std::optional<double>& v) {
-        return v ? w(*v) : std::u16string(notFormed);
-    };
-    std::u16string t = u"湿烟气量 Vy = " + w(*g.Vy) + u" m³/kg；H2O " + w(*g.h2oFraction * 100) +
-                       u" %；SO2 " + w(*g.so2ppm) + u" ppm；SO3 " + optional(g.so3ppm) + u" ppm（";
-    if (!conditions.measuredSO3)
-        t += u"由 SO2 按转化率估算";
-    else if (conditions.measuredUnit == SO3Unit::MgPerM3Dry6)
-        t += u"实测 " + w(*conditions.measuredSO3) + u" " + std::u16string(so3UnitNames[1]) +
-             u"换算为湿基";
-    else
-        t += u"实测";
-    t += u"）；pH2O = " + w(*g.pH2O) + u" kPa，pSO3 = " + optional(g.pSO3) + u" kPa。";
-    t += u"转化率按体积（摩尔）计：按质量计的转化率须先乘以 64/80 换算。";
-    return t;
 }

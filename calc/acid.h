@@ -1,8 +1,8 @@
 #pragma once
 
 // 酸露点对比: the flue gas of one Calculate by the correlations engineers use today, built
-// on the partial pressures of water vapour and SO3 (Verhoff & Banchero 1974, Okkes 1987,
-// ZareNezhad 2009), beside the window's three empirical formulas, the formulas as their
+// on the partial pressures of water vapour and SO3 (Verhoff–Banchero, Okkes, ZareNezhad),
+// beside the window's three empirical formulas, the formulas as their
 // pictures show them with the fly-ash coefficient Ka, and the water-vapour dew point by
 // the cubic and by IAPWS-IF97. From the core's values of that Calculate: nothing is
 // evaluated twice, and the three results stay exactly as they are.
@@ -122,10 +122,7 @@ struct AcidComparison {
 
 // Where Verhoff–Banchero, ZareNezhad and Okkes stand among the rows, in that order.
 inline constexpr std::size_t firstCorrelationRow = 8;
+// The window's formula two among the rows.
+inline constexpr std::size_t formulaTwoRow = 1;
 
 AcidComparison compareAcidDewPoints(const SheetSource& source, const AcidConditions& conditions);
-
-// The gas above as one line of text for the dialog: Vy, the fractions, the SO3 and how it
-// was found, the partial pressures.
-std::u16string acidGasText(const AcidComparison& c, const AcidConditions& conditions,
-                           const NumberFormat& format);

@@ -138,10 +138,12 @@ std::optional<CalcFailure> readNumber(std::u16string text, const NumberFormat& f
 }
 
 std::optional<CalcFailure> readEntries(const CalcWindow& w, const NumberFormat& format,
-                                       DewPointInputs& in) {
+                                       DewPointInputs& in, std::array<std::u16string, 11>* texts) {
     for (const Entry& e : readingTable) {
-        if (std::optional<CalcFailure> bad =
-                readNumber(w.entryText(e.control), format, in.*e.field)) {
+        std::u16string text = w.entryText(e.control);
+        if (texts)
+            (*texts)[static_cast<std::size_t>(entryAt(e.control) - entries.data())] = text;
+        if (std::optional<CalcFailure> bad = readNumber(std::move(text), format, in.*e.field)) {
             bad->entry = e.control;
             return bad;
         }
@@ -168,7 +170,7 @@ void showResults(CalcWindow& w, const DewPointResults& r, const NumberFormat& fo
 
 Calculation runCalculate(CalcWindow& w, const NumberFormat& format) {
     Calculation c;
-    if (std::optional<CalcFailure> bad = readEntries(w, format, c.inputs)) {
+    if (std::optional<CalcFailure> bad = readEntries(w, format, c.inputs, &c.texts)) {
         c.results.failure = std::move(bad);
         showResults(w, c.results, format);
         return c;

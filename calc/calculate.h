@@ -34,6 +34,9 @@ inline constexpr std::array<std::string_view, 3> resultFields{"Text12", "Text13"
 struct Calculation {
     bool computed = false; // false: it stopped at an entry that is not a number
     DewPointInputs inputs; // the numbers it computed with
+    // The entries' texts as it read them, in the window's order (entries' order): what a
+    // person typed, which views and the report show as typed.
+    std::array<std::u16string, 11> texts;
     DewPointResults results;
 };
 
@@ -42,10 +45,12 @@ struct Calculation {
 std::optional<CalcFailure> readNumber(std::u16string text, const NumberFormat& format,
                                       double& value);
 
-// Reads each entry once, in reading order, into `in`. Returns the failure of the
-// first entry whose text is not a number; entries after it are not read.
+// Reads each entry once, in reading order, into `in`, keeping each text read in `texts`
+// (by the entries' order), if given. Returns the failure of the first entry whose text is
+// not a number; entries after it are not read.
 std::optional<CalcFailure> readEntries(const CalcWindow& w, const NumberFormat& format,
-                                       DewPointInputs& in);
+                                       DewPointInputs& in,
+                                       std::array<std::u16string, 11>* texts = nullptr);
 
 // Writes the formed results, clears the fields not formed, and reports a failure
 // (focus goes to the entry at fault).

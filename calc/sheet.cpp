@@ -13,24 +13,31 @@ namespace {
 void appendChecks(const DewPointInputs& in, const NumberFormat& format,
                   std::vector<SheetRow>& rows) {
     using enum SheetRowKind;
-    rows.push_back({Check, u"收到基成分之和", u"ΣMt…St,ar",
-                    formatFixed(analysisSum(in), 2, format.decimal), u"%",
-                    u"Mt + Aar + Car + Har + Oar + Nar + St,ar（应为 100 %）"});
+    const char16_t d = format.decimal;
+    const double sum = analysisSum(in);
+    rows.push_back(
+        {Check, u"收到基成分之和", u"ΣMt…St,ar", formatForPeople(sum, Figure::Percent, d), u"%",
+         u"Mt + Aar + Car + Har + Oar + Nar + St,ar（应为 100 %）", formatNumber(sum, d)});
 
     const double mendeleev = mendeleevEstimate(in);
     rows.push_back({Check, u"门捷列夫公式估算的低位发热量", u"QM",
-                    formatFixed(mendeleev, 0, format.decimal), u"kJ/kg",
-                    u"339 × Car + 1030 × Har - 109 × (Oar - St,ar) - 25 × Mt"});
+                    formatForPeople(mendeleev, Figure::Quantity, d), u"kJ/kg",
+                    u"339 × Car + 1030 × Har - 109 × (Oar - St,ar) - 25 × Mt",
+                    formatNumber(mendeleev, d)});
 
     const double apart = in.Qnet - mendeleev;
-    std::u16string value = formatFixed(apart, 0, format.decimal);
+    std::u16string value = formatForPeople(apart, Figure::Quantity, d);
     if (const double relative = mendeleevDeviation(in); std::isfinite(relative))
-        value += u"（" + formatFixed(relative, 1, format.decimal) + u" %）";
-    rows.push_back({Check, u"输入值与估算值之差", u"Qet,ar - QM", value, u"kJ/kg",
-                    u"Qet,ar - QM（括号内为相对于 QM 的百分数）"});
+        value += u"（" + formatForPeople(relative, Figure::Percent, d) + u" %）";
+    rows.push_back({Check, u"输入值与估算值之差", u"Qnet,ar - QM", value, u"kJ/kg",
+                    u"Qnet,ar - QM（括号内为相对于 QM 的百分数）", formatNumber(apart, d)});
 
-    for (const ::Caution& c : plausibilityChecks(in, format.decimal))
-        rows.push_back({Caution, u"注意", {}, {}, {}, c.text});
+    for (const ::Caution& c : plausibilityChecks(in, d))
+        rows.push_back({Caution, u"注意", {}, {}, {}, c.text, {}});
+}
+
+Figure figureOf(std::u16string_view unit) {
+    return unit == u"℃" ? Figure::Temperature : unit == u"%" ? Figure::Percent : Figure::Quantity;
 }
 
 } // namespace
@@ -45,19 +52,23 @@ std::vector<SheetRow> calculationSheet(const SheetSource& source) {
     const Calculation& c = source.calculation;
     const NumberFormat& format = source.format;
     std::vector<SheetRow> rows;
-    for (const Entry& e : readingTable)
+    for (const Entry& e : readingTable) {
+        // As typed, where the Calculate kept the text; else the figure it read.
+        const std::u16string& typed =
+            c.texts[static_cast<std::size_t>(entryAt(e.control) - entries.data())];
+        const std::u16string whole = formatNumber(c.inputs.*e.field, format.decimal);
         rows.push_back({SheetRowKind::Entry, std::u16string(e.name), std::u16string(e.symbol),
-                        formatNumber(c.inputs.*e.field, format.decimal), std::u16string(e.unit),
-                        u"输入值"});
+                        typed.empty() ? whole : typed, std::u16string(e.unit), u"输入值", whole});
+    }
     appendChecks(c.inputs, format, rows);
 
     const std::optional<CalcFailure>& failure = c.results.failure;
     for (const Quantity& q : quantities) {
-        SheetRow row{SheetRowKind::Step,       std::u16string(q.name),
-                     std::u16string(q.symbol), {},
-                     std::u16string(q.unit),   std::u16string(q.expression)};
+        SheetRow row{SheetRowKind::Step,     std::u16string(q.name),       std::u16string(q.symbol), {},
+                     std::u16string(q.unit), std::u16string(q.expression), {}};
         if (formedStep(c.results, q.step)) {
-            row.value = formatNumber(c.results.steps[q.step], format.decimal);
+            row.value = formatForPeople(c.results.steps[q.step], figureOf(q.unit), format.decimal);
+            row.whole = formatNumber(c.results.steps[q.step], format.decimal);
         } else if (failure && failure->step == q.step) { // the step it stopped at
             row.value = failureKindName(failure->kind);
             row.failed = true;

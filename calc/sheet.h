@@ -18,7 +18,10 @@ enum class SheetRowKind { Entry, Check, Caution, Step };
 
 struct SheetRow {
     SheetRowKind kind = SheetRowKind::Step;
-    std::u16string name, symbol, value, unit, expression;
+    // `value` as a person reads it: an entry as typed, a figure rounded (formatForPeople);
+    // `whole` the figure in full, as the result fields write it (empty where `value` is
+    // all there is: a kind of failure, "—").
+    std::u16string name, symbol, value, unit, expression, whole;
     bool failed = false; // the step the calculation stopped at: `value` names the kind
 };
 
@@ -35,6 +38,6 @@ struct SheetSource {
 // stopped at an entry that is not a number (the menu item is then greyed out).
 std::optional<SheetSource> sheetSource(Calculation c, const NumberFormat& format);
 
-// Numbers are written as the result fields write theirs; the checks are rounded for people
-// and change nothing; each check that fails (calc/checks.h) follows them as a row of its own.
+// Entries as typed, figures rounded for people with their whole values beside; the checks
+// change nothing; each check that fails (calc/checks.h) follows them as a row of its own.
 std::vector<SheetRow> calculationSheet(const SheetSource& source);

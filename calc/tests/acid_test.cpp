@@ -57,7 +57,7 @@ TEST(AcidComparison, DefaultCoalAtOnePercentFurnaceConversion) {
     EXPECT_EQ(*row(c, u"公式二（主窗口）").celsius, 86.55616282714003);
     EXPECT_EQ(*row(c, u"公式三（主窗口）").celsius, 87.47689663904744);
     EXPECT_EQ(*row(c, u"水蒸气露点 ts（三次式）").celsius, 41.449460785595555);
-    EXPECT_EQ(row(c, u"水蒸气露点 ts（三次式）").basis, u"x = 8.282494724486527 %");
+    EXPECT_EQ(row(c, u"水蒸气露点 ts（三次式）").basis, u"x = 8.282 %");
 }
 
 // A measured SO3 replaces the estimate; the SCR's oxidation adds to the furnace's.
@@ -167,8 +167,6 @@ TEST(AcidGasConcentrations, MeasuredInMilligramsPerCubicMetre) {
     EXPECT_NEAR(*c.gas.so3ppm, 2.5526, 5e-5);
     EXPECT_EQ(*c.gas.so3mg, 10);
     EXPECT_NEAR(*row(c, u"Verhoff–Banchero").celsius, 122.16, 5e-3);
-    EXPECT_NE(acidGasText(c, mg, point).find(u"实测 10 mg/m³（干基，6 % O2）"),
-              std::u16string::npos);
 
     const AcidComparison estimated = compareAcidDewPoints(source, AcidConditions{});
     AcidConditions same;

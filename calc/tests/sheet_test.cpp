@@ -36,30 +36,32 @@ TEST(Sheet, DefaultsShowTheEntriesTheChecksAndEveryQuantityAsFormed) {
     EXPECT_EQ(rows[9].symbol, u"St,ar");
     EXPECT_EQ(rows[9].value, u"0.33");
     EXPECT_EQ(rows[9].unit, u"%");
-    EXPECT_EQ(rows[10].value, u"23570");
+    EXPECT_EQ(rows[10].value, u"23570.0"); // as typed
+    EXPECT_EQ(rows[10].whole, u"23570");
     EXPECT_EQ(rows[10].unit, u"kJ/kg");
 
     // The checks of the analysis: it adds up to 100.05 %, and Mendeleev's formula puts the
     // calorific value 792 kJ/kg (3.5 % of the estimate) below the entered one.
     EXPECT_EQ(row(rows, u"ΣMt…St,ar").value, u"100.05");
-    EXPECT_EQ(row(rows, u"QM").value, u"22778");
-    EXPECT_EQ(row(rows, u"Qet,ar - QM").value, u"792（3.5 %）");
+    EXPECT_EQ(row(rows, u"QM").value, u"22780");
+    EXPECT_EQ(row(rows, u"Qnet,ar - QM").value, u"792.2（3.48 %）");
 
-    // Every quantity in the order formed, at full precision, none marked.
+    // Every quantity in the order formed, rounded for people and whole beside, none marked.
     const std::u16string_view order[] = {u"V0", u"VN2", u"VCO2", u"VSO2", u"VH2O0", u"x",
                                          u"ts", u"S1",  u"A1",   u"Δt1",  u"Δt3",   u"S2",
                                          u"A2", u"Δt2", u"t1",   u"t2",   u"t3"};
     for (int k = 0; k < stepCount; ++k) {
         const SheetRow& q = rows[14 + k];
         EXPECT_EQ(q.symbol, order[k]);
-        EXPECT_EQ(q.value, formatNumber(c.results.steps[static_cast<Step>(k)], u'.'));
+        EXPECT_EQ(q.whole, formatNumber(c.results.steps[static_cast<Step>(k)], u'.'));
         EXPECT_FALSE(q.failed);
         EXPECT_FALSE(q.expression.empty());
     }
-    EXPECT_EQ(row(rows, u"ts").value, u"41.449460785595555");
-    EXPECT_EQ(row(rows, u"V0").value, u"6.031965237500001");
-    EXPECT_EQ(row(rows, u"x").value, u"8.282494724486527");
-    EXPECT_EQ(row(rows, u"t2").value, w.results.at("Text13"));
+    EXPECT_EQ(row(rows, u"ts").value, u"41.4");
+    EXPECT_EQ(row(rows, u"ts").whole, u"41.449460785595555");
+    EXPECT_EQ(row(rows, u"V0").value, u"6.032");
+    EXPECT_EQ(row(rows, u"x").value, u"8.28");
+    EXPECT_EQ(row(rows, u"t2").whole, w.results.at("Text13"));
 }
 
 TEST(Sheet, NumbersFollowTheUsersDecimalSeparator) {
@@ -67,8 +69,8 @@ TEST(Sheet, NumbersFollowTheUsersDecimalSeparator) {
     const NumberFormat comma{u',', u'.'};
     const std::vector<SheetRow> rows = sheetOf(w, comma);
     EXPECT_EQ(row(rows, u"ΣMt…St,ar").value, u"100,05");
-    EXPECT_EQ(row(rows, u"Qet,ar - QM").value, u"792（3,5 %）");
-    EXPECT_EQ(row(rows, u"ts").value, u"41,449460785595555");
+    EXPECT_EQ(row(rows, u"Qnet,ar - QM").value, u"792,2（3,48 %）");
+    EXPECT_EQ(row(rows, u"ts").whole, u"41,449460785595555");
 }
 
 TEST(Sheet, AFailureShowsWhatWasFormedMarksItsStepAndNothingAfter) {
@@ -77,8 +79,8 @@ TEST(Sheet, AFailureShowsWhatWasFormedMarksItsStepAndNothingAfter) {
     const Calculation c = runCalculate(w, point);
     const std::vector<SheetRow> rows = calculationSheet(*sheetSource(c, point));
     ASSERT_EQ(rows.size(), 32u); // the analysis no longer adds up: one caution
-    EXPECT_EQ(row(rows, u"A2").value, u"0");
-    EXPECT_EQ(row(rows, u"Δt3").value, formatNumber(c.results.steps[Step::d3], u'.'));
+    EXPECT_EQ(row(rows, u"A2").whole, u"0");
+    EXPECT_EQ(row(rows, u"Δt3").whole, formatNumber(c.results.steps[Step::d3], u'.'));
     const SheetRow& failed = row(rows, u"Δt2");
     EXPECT_TRUE(failed.failed);
     EXPECT_EQ(failed.value, u"除以零");
@@ -106,10 +108,10 @@ TEST(Sheet, TheDifferenceFromTheEstimateKeepsItsSignInThePercentage) {
         {"Text9", u"1.4"}, {"Text10", u"0.9"}, {"Text11", u"0.7"}};
     for (const auto& [control, text] : entries)
         lignite.entries[control] = text;
-    EXPECT_EQ(row(sheetOf(lignite, point), u"Qet,ar - QM").value, u"-414（-2.9 %）");
+    EXPECT_EQ(row(sheetOf(lignite, point), u"Qnet,ar - QM").value, u"-413.6（-2.87 %）");
 
     MemoryWindow defaults;
-    EXPECT_EQ(row(sheetOf(defaults, point), u"Qet,ar - QM").value, u"792（3.5 %）");
+    EXPECT_EQ(row(sheetOf(defaults, point), u"Qnet,ar - QM").value, u"792.2（3.48 %）");
 }
 
 } // namespace
