@@ -48,8 +48,8 @@ public:
     void showTable(const TableUpdate& first, const Recalculate& again) override {
         tables.push_back(first.table);
         tableMessages.push_back(first.message);
-        for (const std::vector<std::u16string>& texts : typed) {
-            const TableUpdate next = again(texts);
+        for (const std::vector<TableInput>& inputs : typed) {
+            const TableUpdate next = again(inputs);
             tables.push_back(next.table);
             tableMessages.push_back(next.message);
             badEntries.push_back(next.badEntry);
@@ -57,9 +57,31 @@ public:
     }
     void requestExit() override { ++exitRequests; }
     ReportTime localTime() const override { return time; }
-    std::optional<std::u16string> chooseSavePath(std::u16string_view suggestedName) override {
+    std::optional<TitleBlock> editTitleBlock(const TitleBlock& title) override {
+        titlesOffered.push_back(title);
+        return titleTyped;
+    }
+    std::optional<std::u16string> chooseSavePath(std::u16string_view suggestedName,
+                                                 std::u16string_view folder) override {
         suggestedNames.emplace_back(suggestedName);
+        folders.emplace_back(folder);
         return savePath;
+    }
+    std::optional<std::u16string> chooseOpenPath(std::u16string_view folder) override {
+        folders.emplace_back(folder);
+        return openPath;
+    }
+    FileContents readFile(std::u16string_view path) override {
+        if (const auto found = written.find(std::u16string(path)); found != written.end())
+            return {found->second, {}};
+        return {std::nullopt, u"No such file or directory"};
+    }
+    std::u16string setting(std::string_view key) const override {
+        const auto found = settingsKept.find(key);
+        return found == settingsKept.end() ? std::u16string() : found->second;
+    }
+    void setSetting(std::string_view key, std::u16string_view value) override {
+        settingsKept[std::string(key)] = value;
     }
     // Runs `onCoals` in place of the dialog.
     void showCoals(Form& form) override {
@@ -80,13 +102,18 @@ public:
     NumberFormat format{u'.', u','};
     std::u16string clipboard;
     std::vector<Table> tables;
-    std::vector<std::vector<std::u16string>> typed; // into a dialog's entries, in turn
+    std::vector<std::vector<TableInput>> typed; // into a dialog's entries, in turn
     std::vector<std::u16string> tableMessages;      // each table's message ("" when none)
     std::vector<int> badEntries;
     int exitRequests = 0;
     ReportTime time{2026, 12, 12, 9, 5};
     std::vector<std::u16string> suggestedNames;
     std::optional<std::u16string> savePath; // none: the save dialog is cancelled
+    std::vector<std::u16string> folders;    // each file dialog's start
+    std::optional<std::u16string> openPath; // none: the open dialog is cancelled
+    std::vector<TitleBlock> titlesOffered;
+    std::optional<TitleBlock> titleTyped = TitleBlock{}; // none: the title block is cancelled
+    std::map<std::string, std::u16string, std::less<>> settingsKept;
     std::map<std::u16string, std::string> written;
     std::optional<std::u16string> writeFailure; // the reason a write fails with, if it does
     std::function<void(Form&)> onCoals;

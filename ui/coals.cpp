@@ -77,6 +77,11 @@ std::u16string joinedNote(const std::vector<std::u16string>& items, std::u16stri
 
 } // namespace
 
+std::u16string entryRowLabel(std::size_t k) {
+    const Entry& e = ::entries[k];
+    return e.unit.empty() ? caption(e) : caption(e) + u"，" + std::u16string(e.unit);
+}
+
 void CoalComparison::start(const EntryTexts& main) {
     Column c;
     c.name = u"设计煤种";
@@ -89,10 +94,8 @@ void CoalComparison::start(const EntryTexts& main) {
 std::u16string CoalComparison::rowLabel(int row) const {
     if (row == nameRow)
         return u"煤种";
-    if (row < firstResultRow) {
-        const Entry& e = ::entries[row - firstEntryRow];
-        return e.unit.empty() ? caption(e) : caption(e) + u"，" + std::u16string(e.unit);
-    }
+    if (row < firstResultRow)
+        return entryRowLabel(static_cast<std::size_t>(row - firstEntryRow));
     return std::u16string(computedRows[row - firstResultRow].text);
 }
 
@@ -127,6 +130,8 @@ std::u16string CoalComparison::toolTip(int row, int column) const {
         return tip;
     }
     const std::size_t k = row - firstResultRow;
+    if (row == c.faultRow)
+        line(c.faultWhy);
     if (k < c.results.size()) {
         line(c.results[k].why);
         if (c.results[k].whole != c.results[k].shown)

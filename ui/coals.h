@@ -23,8 +23,9 @@
 // How a cell is drawn beyond its text.
 enum class CellMark {
     None,
-    Fault,   // where a Calculate stopped: dark red, bold, and current after 计算
-    Caution, // an implausible figure, or a check that failed: a tinted background
+    Fault,    // where a Calculate stopped: dark red, bold, and current after 计算
+    Caution,  // an implausible figure, or a check that failed: a tinted background
+    Emphasis, // the row a view's answer rests on: bold
 };
 
 inline constexpr unsigned cautionColour = 0xFFF0C0; // 0xRRGGBB, a light amber
@@ -121,6 +122,9 @@ private:
     std::u16string note_;
     std::optional<AcidConditions> computedAt_;
 };
+
+// An entry's row label as the grid and the copies write it: "全水分（Mt），%".
+std::u16string entryRowLabel(std::size_t entry);
 
 // The title its copies begin with.
 inline constexpr std::u16string_view coalsTitle = u"多煤种对比";

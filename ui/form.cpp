@@ -2,86 +2,6 @@
 
 #include "calc/checks.h"
 
-std::u16string tableText(const std::vector<std::u16string>& columns,
-                         const std::vector<TableRow>& rows, std::u16string_view lineEnd) {
-    std::u16string text;
-    const auto line = [&](const std::vector<std::u16string>& cells) {
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (c > 0)
-                text += u'\t';
-            text += cells[c];
-        }
-        text += lineEnd;
-    };
-    line(columns);
-    for (const TableRow& row : rows)
-        line(row.cells);
-    return text;
-}
-
-Table sheetTable(const SheetSource& source, std::u16string_view lineEnd) {
-    Table t;
-    t.name = "Sheet";
-    t.title = u"计算过程";
-    t.columns = {u"名称", u"符号", u"数值", u"单位", u"算式"};
-    t.wrapColumn = 4;
-    for (SheetRow& row : calculationSheet(source))
-        t.rows.push_back({{std::move(row.name), std::move(row.symbol), std::move(row.value),
-                           std::move(row.unit), std::move(row.expression)},
-                          row.failed                          ? CellMark::Fault
-                          : row.kind == SheetRowKind::Caution ? CellMark::Caution
-                                                              : CellMark::None,
-                          {}});
-    t.copyText = tableText(t.columns, t.rows, lineEnd);
-    return t;
-}
-
-std::vector<std::pair<std::u16string, std::u16string>>
-acidConditionTexts(const AcidConditions& conditions, char16_t decimal) {
-    const double figures[] = {conditions.furnaceRate, conditions.scrRate,
-                              conditions.measuredSO3.value_or(0), conditions.pressure};
-    std::vector<std::pair<std::u16string, std::u16string>> texts;
-    for (std::size_t k = 0; k < acidEntries.size(); ++k) {
-        std::u16string label(acidEntries[k].name);
-        const std::u16string_view unit =
-            k == 2 ? so3UnitNames[static_cast<std::size_t>(conditions.measuredUnit)]
-                   : acidEntries[k].unit;
-        if (!unit.empty())
-            label += u"（" + std::u16string(unit) + u"）";
-        const bool none = k == 2 && !conditions.measuredSO3; // estimated from the rates
-        texts.emplace_back(std::move(label), none ? u"" : formatNumber(figures[k], decimal));
-    }
-    return texts;
-}
-
-Table acidTable(const SheetSource& source, const AcidConditions& conditions,
-                const std::array<std::u16string, 4>& texts, std::u16string_view lineEnd) {
-    const AcidComparison c = compareAcidDewPoints(source, conditions);
-    Table t;
-    t.name = "Acid";
-    t.title = u"酸露点对比";
-    t.columns = {u"方法", u"露点（℃）", u"依据", u"来源"};
-    t.wrapColumn = 2;
-    for (const AcidRow& r : c.rows)
-        t.rows.push_back({{r.method,
-                           r.celsius ? formatNumber(*r.celsius, source.format.decimal)
-                                     : std::u16string(notFormed),
-                           r.basis, r.source},
-                          CellMark::None,
-                          {}});
-    // The conditions above the table, so that the copy says what it was computed at.
-    t.copyText = std::u16string(t.title) + std::u16string(lineEnd);
-    for (const auto& [label, text] : acidConditionTexts(conditions, source.format.decimal))
-        t.copyText += label + u"\t" + text + std::u16string(lineEnd);
-    t.copyText += lineEnd;
-    t.copyText += tableText(t.columns, t.rows, lineEnd);
-    for (std::size_t k = 0; k < acidEntries.size(); ++k)
-        t.entries.push_back(
-            {std::u16string(acidEntries[k].name), std::u16string(acidEntries[k].unit), texts[k]});
-    t.note = acidGasText(c, conditions, source.format);
-    return t;
-}
-
 std::u16string copyAllText(const std::array<std::u16string, 3>& results,
                            std::u16string_view lineEnd) {
     std::u16string text;
@@ -98,10 +18,8 @@ std::u16string copyAllText(const std::array<std::u16string, 3>& results,
 
 Form::Form(FormView& view, std::u16string_view lineEnd)
     : view_(view)
-    , lineEnd_(lineEnd) {
-    for (std::size_t k = 0; k < acidEntries.size(); ++k)
-        acidTexts_[k] = acidEntries[k].defaultText;
-}
+    , lineEnd_(lineEnd)
+    , coldInputs_(defaultColdEndInputs(view.numberFormat())) {}
 
 void Form::press(std::string_view button) {
     if (button == "Command1")
@@ -122,15 +40,21 @@ void Form::showCautions(const Calculation& c, const NumberFormat& format) {
         c.computed ? plausibilityChecks(c.inputs, format.decimal) : std::vector<Caution>{};
     for (std::size_t k = 0; k < entries.size(); ++k)
         view_.markEntry(entries[k].control, cautionText(cautions, 1u << k));
-    if (cautions.empty())
-        return;
-    std::u16string note = u"注意：";
-    for (std::size_t k = 0; k < cautions.size(); ++k)
-        note += (k ? u"；" : u"") + cautions[k].text;
-    note += u"。";
-    for (const ResultRow& r : resultRows)
-        if (const std::u16string value = view_.text(r.field); !value.empty())
-            view_.setToolTip(r.field, note + u"\n" + value);
+    std::u16string note;
+    if (!cautions.empty()) {
+        note = u"注意：";
+        for (std::size_t k = 0; k < cautions.size(); ++k)
+            note += (k ? u"；" : u"") + cautions[k].text;
+        note += u"。\n";
+    }
+    // Formula two's own caution stands on its result alone; its value is never changed.
+    const std::u16string two = c.computed ? formulaTwoCaution(c.results, format.decimal) : u"";
+    for (std::size_t k = 0; k < resultRows.size(); ++k) {
+        const std::u16string value = view_.text(resultRows[k].field);
+        const std::u16string own = k == 1 && !two.empty() ? two + u"\n" : u"";
+        if (!value.empty() && (!note.empty() || !own.empty()))
+            view_.setToolTip(resultRows[k].field, note + own + value);
+    }
 }
 
 std::vector<MenuItem> Form::resultsMenu(int row) const {
@@ -142,7 +66,9 @@ std::vector<MenuItem> Form::resultsMenu(int row) const {
         {MenuCommand::CopyAll, copyAllItem, anyResult},
         {MenuCommand::Sheet, sheetItem, sheet_.has_value(), true},
         {MenuCommand::Acid, acidItem, sheet_.has_value()},
+        {MenuCommand::ColdEnd, coldEndItem, sheet_.has_value()},
         {MenuCommand::Report, reportItem, sheet_.has_value()},
+        {MenuCommand::OpenReport, openReportItem, true},
         {MenuCommand::Coals, coalsItem, true, true},
     };
 }
@@ -165,15 +91,26 @@ void Form::choose(MenuCommand command, int row) {
         break;
     case MenuCommand::Acid:
         if (sheet_)
-            view_.showTable(acidUpdate(), [this](const std::vector<std::u16string>& texts) {
-                for (std::size_t k = 0; k < acidTexts_.size() && k < texts.size(); ++k)
-                    acidTexts_[k] = texts[k];
+            view_.showTable(acidUpdate(), [this](const std::vector<TableInput>& inputs) {
+                acidInputs_ = acidInputsFrom(inputs, acidInputs_);
                 return acidUpdate();
             });
+        break;
+    case MenuCommand::ColdEnd:
+        if (sheet_) {
+            coldEndOpened_ = true;
+            view_.showTable(coldEndUpdate(), [this](const std::vector<TableInput>& inputs) {
+                coldInputs_ = coldEndInputsFrom(inputs, coldInputs_, view_.numberFormat());
+                return coldEndUpdate();
+            });
+        }
         break;
     case MenuCommand::Report:
         if (sheet_)
             saveReport();
+        break;
+    case MenuCommand::OpenReport:
+        openReport();
         break;
     case MenuCommand::Coals:
         if (!coals_.started())
@@ -236,19 +173,86 @@ std::u16string Form::press(CoalsButton button) {
     return {};
 }
 
+TitleBlock Form::rememberedTitle() const {
+    TitleBlock title;
+    for (std::size_t k = 0; k < title.fields.size(); ++k)
+        title.fields[k] = view_.setting(settings::titleKeys[k]);
+    const std::u16string lines = view_.setting(settings::basis);
+    for (std::size_t from = 0; from < lines.size();) {
+        const std::size_t end = std::min(lines.find(u'\n', from), lines.size());
+        title.basis.push_back(lines.substr(from, end - from));
+        from = end + 1;
+    }
+    return title;
+}
+
+void Form::remember(const TitleBlock& title) {
+    for (std::size_t k = 0; k < title.fields.size(); ++k)
+        view_.setSetting(settings::titleKeys[k], title.fields[k]);
+    std::u16string lines;
+    for (const std::u16string& line : title.basis)
+        lines += line + u"\n";
+    view_.setSetting(settings::basis, lines);
+}
+
+namespace {
+
+// The folder of `path`, as the next dialog starts in it.
+std::u16string folderOf(std::u16string_view path) {
+    const std::size_t slash = path.find_last_of(u"/\\");
+    return std::u16string(slash == std::u16string_view::npos ? std::u16string_view()
+                                                              : path.substr(0, slash));
+}
+
+} // namespace
+
 void Form::saveReport() {
+    const std::optional<TitleBlock> title = view_.editTitleBlock(rememberedTitle());
+    if (!title)
+        return;
+    remember(*title);
     const ReportTime now = view_.localTime();
-    const std::optional<std::u16string> path = view_.chooseSavePath(reportFileName(now));
+    const std::optional<std::u16string> path =
+        view_.chooseSavePath(reportFileName(now), view_.setting(settings::folder));
     if (!path)
         return;
-    readAcidEntries(); // the comparison at the entries as they last read well
-    const std::string html = calculationReport(*sheet_, acidConditions_, acidTexts_, now);
-    if (const std::optional<std::u16string> reason = view_.writeFile(*path, html))
+    view_.setSetting(settings::folder, folderOf(*path));
+    readAcidEntries(); // the comparisons at their entries as they last read well
+    readColdEndEntries();
+    const ReportData data{*sheet_,         acidInputs_, acidConditions_, coldInputs_,
+                          coldConditions_, coldEndOpened_, *title,        now};
+    if (const std::optional<std::u16string> reason = view_.writeFile(*path, calculationReport(data)))
         view_.showError(reportFailedMessage(*path, *reason));
 }
 
+void Form::openReport() {
+    const std::optional<std::u16string> path = view_.chooseOpenPath(view_.setting(settings::folder));
+    if (!path)
+        return;
+    const FileContents file = view_.readFile(*path);
+    if (!file.bytes) {
+        view_.showError(reportOpenFailedMessage(*path, file.reason));
+        return;
+    }
+    const ReportReading reading = readReport(*file.bytes, view_.numberFormat());
+    if (!reading.report) {
+        view_.showError(reportOpenFailedMessage(*path, reading.reason));
+        return;
+    }
+    // Everything back as it was typed, then calculated as 计算 would.
+    view_.setSetting(settings::folder, folderOf(*path));
+    const ReopenedReport& r = *reading.report;
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        view_.setText(entries[k].control, r.entries[k]);
+    acidInputs_ = r.acidInputs;
+    coldInputs_ = r.coldInputs;
+    remember(r.title);
+    calculate();
+}
+
 AcidReading Form::readAcidEntries() {
-    AcidReading reading = ::readAcidEntries(acidTexts_, acidUnit_, view_.numberFormat());
+    AcidReading reading =
+        ::readAcidEntries(acidInputs_.texts, acidInputs_.unit, view_.numberFormat());
     if (reading.conditions)
         acidConditions_ = *reading.conditions;
     return reading;
@@ -259,8 +263,33 @@ TableUpdate Form::acidUpdate() {
     if (!sheet_)
         return u;
     AcidReading reading = readAcidEntries();
-    u.table = acidTable(*sheet_, acidConditions_, acidTexts_, lineEnd_);
+    u.table = acidTable(*sheet_, acidConditions_, acidInputs_, lineEnd_);
     u.badEntry = reading.badEntry;
+    u.message = std::move(reading.message);
+    return u;
+}
+
+ColdEndReading Form::readColdEndEntries() {
+    ColdEndReading reading = ::readColdEndEntries(coldInputs_.texts, view_.numberFormat());
+    if (reading.conditions) {
+        coldConditions_ = *reading.conditions;
+        coldConditions_.surface = coldInputs_.surface;
+        coldConditions_.designRow = coldInputs_.design > 0
+                                        ? std::optional<std::size_t>(coldInputs_.design - 1)
+                                        : std::nullopt;
+    }
+    return reading;
+}
+
+TableUpdate Form::coldEndUpdate() {
+    TableUpdate u;
+    if (!sheet_)
+        return u;
+    readAcidEntries(); // 酸露点对比's rows at its entries as they last read well
+    ColdEndReading reading = readColdEndEntries();
+    u.table = coldEndTable(*sheet_, acidConditions_, coldConditions_, coldInputs_, lineEnd_);
+    // The choices come first among the dialog's entries: the figures stand one place on.
+    u.badEntry = reading.badEntry < 0 ? -1 : reading.badEntry + 1;
     u.message = std::move(reading.message);
     return u;
 }

@@ -16,6 +16,7 @@
 #include "ui/coals.h"
 #include "ui/controls.h"
 #include "ui/report.h"
+#include "ui/tables.h"
 
 #include <array>
 #include <functional>
@@ -105,68 +106,11 @@ constexpr int resultRowAt(int yPixels, int dpi) {
     return -1;
 }
 
-// A table a dialog shows: its title, columns and rows, and what "复制" copies; above it,
-// the dialog's own entries, if it has any, and a note.
-struct TableRow {
-    std::vector<std::u16string> cells;
-    // Fault: the row a calculation stopped at, drawn in markedRowColour, bold; Caution: a
-    // check that failed, on cautionColour.
-    CellMark mark = CellMark::None;
-    std::vector<std::u16string> tips; // each cell's hover text, if any (a figure's whole value)
-};
-
-struct TableEntry {
-    std::u16string label, unit;
-    std::u16string text; // as the user last typed it
-};
-
-struct Table {
-    std::string_view name; // the dialog's object name is name + "Dialog", the table's name
-    std::u16string title;
-    std::vector<std::u16string> columns;
-    std::vector<TableRow> rows;
-    // A column of long text (an expression): it wraps where the toolkit can wrap cells,
-    // and is shown whole beside the table where it cannot.
-    int wrapColumn = -1;
-    std::u16string copyText;         // the header line and one line per row, as spreadsheet cells
-    std::vector<TableEntry> entries; // with "计算" beside them to recompute the table
-    std::u16string note;             // what the table assumes, above it
-};
-
-// A table as its dialog's entries make it: the message for the first entry at fault
-// (focus goes there; the table stays as the last good entries made it), if any.
-struct TableUpdate {
-    Table table;
-    int badEntry = -1;
-    std::u16string message;
-};
-
-// What the dialog's "计算" asks of the model: the table for the entries' texts.
-using Recalculate = std::function<TableUpdate(const std::vector<std::u16string>& texts)>;
-
-inline constexpr unsigned markedRowColour = 0xB00000; // 0xRRGGBB, dark red
 inline constexpr std::u16string_view copyButtonText = u"复制";
 inline constexpr std::u16string_view closeButtonText = u"关闭";
 
-// The header line, then one tab-separated line per row, each ended by `lineEnd`: it
-// pastes into a spreadsheet as cells.
-std::u16string tableText(const std::vector<std::u16string>& columns,
-                         const std::vector<TableRow>& rows, std::u16string_view lineEnd);
-
-// 计算过程 of a Calculate, as its dialog shows it.
-Table sheetTable(const SheetSource& source, std::u16string_view lineEnd);
-
-// 酸露点对比's conditions as a copy states them above its table: each entry's label (with the
-// unit it was given in) and its figure whole; an SO3 not measured is empty.
-std::vector<std::pair<std::u16string, std::u16string>>
-acidConditionTexts(const AcidConditions& conditions, char16_t decimal);
-
-// 酸露点对比 of a Calculate under `conditions`, with the entries as typed.
-Table acidTable(const SheetSource& source, const AcidConditions& conditions,
-                const std::array<std::u16string, 4>& texts, std::u16string_view lineEnd);
-
 // The results' right-click menu.
-enum class MenuCommand { CopyResult, CopyAll, Sheet, Acid, Report, Coals };
+enum class MenuCommand { CopyResult, CopyAll, Sheet, Acid, ColdEnd, Report, OpenReport, Coals };
 
 struct MenuItem {
     MenuCommand command;
@@ -179,7 +123,9 @@ inline constexpr std::u16string_view copyOneItem = u"复制此结果";
 inline constexpr std::u16string_view copyAllItem = u"复制全部结果";
 inline constexpr std::u16string_view sheetItem = u"计算过程…";
 inline constexpr std::u16string_view acidItem = u"酸露点对比…";
+inline constexpr std::u16string_view coldEndItem = u"冷端校核…";
 inline constexpr std::u16string_view reportItem = u"保存计算书…";
+inline constexpr std::u16string_view openReportItem = u"打开计算书…";
 inline constexpr std::u16string_view coalsItem = u"多煤种对比…";
 
 // "复制全部结果": one line per formula, its name, the result as the field holds it and the
@@ -197,6 +143,22 @@ struct CoalsButtonItem {
     std::string_view name; // the control's object name, for tests and screen readers
     bool enabled;
 };
+
+// A file read: its bytes, or the system's reason it could not be read.
+struct FileContents {
+    std::optional<std::string> bytes;
+    std::u16string reason;
+};
+
+// What the program keeps between runs, by key: the title block, the 计算依据 lines, the
+// folder a report was last saved in or opened from.
+namespace settings {
+inline constexpr std::array<std::string_view, 8> titleKeys{
+    "report/project", "report/number", "report/coal", "report/condition",
+    "report/calculatedBy", "report/checkedBy", "report/reviewedBy", "report/approvedBy"};
+inline constexpr std::string_view basis = "report/basis"; // lines, each ended by "\n"
+inline constexpr std::string_view folder = "report/folder";
+} // namespace settings
 
 class Form;
 
@@ -226,9 +188,22 @@ public:
     virtual void requestExit() = 0;
     // The local time, to the minute.
     virtual ReportTime localTime() const = 0;
-    // The platform's save dialog, in the user's documents folder, offering
-    // `suggestedName`: the path chosen, or none when the user cancels.
-    virtual std::optional<std::u16string> chooseSavePath(std::u16string_view suggestedName) = 0;
+    // The report's title block, modal, filled with `title`: the block as confirmed, or none
+    // when the user cancels.
+    virtual std::optional<TitleBlock> editTitleBlock(const TitleBlock& title) = 0;
+    // The platform's save dialog, in `folder` (empty: the user's documents folder),
+    // offering `suggestedName`: the path chosen, or none when the user cancels.
+    virtual std::optional<std::u16string> chooseSavePath(std::u16string_view suggestedName,
+                                                         std::u16string_view folder) = 0;
+    // The platform's open dialog for a report (*.html), in `folder` (empty: the documents
+    // folder): the path chosen, or none.
+    virtual std::optional<std::u16string> chooseOpenPath(std::u16string_view folder) = 0;
+    // A file's bytes, or the system's reason.
+    virtual FileContents readFile(std::u16string_view path) = 0;
+    // The platform's settings store, kept between runs (QSettings; the registry under
+    // HKEY_CURRENT_USER\Software on Windows): the text kept under `key`, empty when none.
+    virtual std::u16string setting(std::string_view key) const = 0;
+    virtual void setSetting(std::string_view key, std::u16string_view value) = 0;
     // Writes `bytes` to `path` through a temporary file beside it, renamed over it once
     // complete: a failure leaves no half file and an earlier file whole. The system's
     // reason when it fails.
@@ -260,10 +235,14 @@ public:
     // What the last Calculate computed with, while it computed anything.
     const std::optional<SheetSource>& sheetSource() const { return sheet_; }
 
-    // 酸露点对比 as its entries' texts make it.
+    // 酸露点对比 and 冷端校核 as their entries' texts make them.
     TableUpdate acidUpdate();
-    // 保存计算书: asks for a path, writes the report there, says what went wrong.
+    TableUpdate coldEndUpdate();
+    // 保存计算书: asks for the title block and a path, writes the report there, says what
+    // went wrong. 打开计算书: asks for a report, puts its entries back and calculates them,
+    // or says why it cannot.
     void saveReport();
+    void openReport();
 
     // 多煤种对比: the grid, kept while the program runs; its buttons, enabled or not, and
     // what each does. A press returns the message to show over the dialog, if any.
@@ -281,16 +260,23 @@ private:
     FormView& view_;
     std::u16string lineEnd_;
     std::optional<SheetSource> sheet_;
-    // 酸露点对比's entries as the user last typed them, and the last that read well:
-    // kept while the program runs, never saved.
-    std::array<std::u16string, 4> acidTexts_;
-    SO3Unit acidUnit_ = SO3Unit::PpmWet; // the measured SO3's, chosen beside it
+    // 酸露点对比's and 冷端校核's entries as the user last typed them, and the last that read
+    // well: kept while the program runs.
+    AcidInputs acidInputs_ = defaultAcidInputs();
     AcidConditions acidConditions_;
+    ColdEndInputs coldInputs_;
+    ColdEndConditions coldConditions_;
+    bool coldEndOpened_ = false; // the report says when 冷端校核 was left at its defaults
     CoalComparison coals_;
 
     EntryTexts mainEntries() const;
+    // The title block as last typed, kept between runs.
+    TitleBlock rememberedTitle() const;
+    void remember(const TitleBlock& title);
     // The checks of what the last Calculate read: each entry marked, the results' hover.
     void showCautions(const Calculation& c, const NumberFormat& format);
-    // 酸露点对比's entries as typed, read; the conditions kept where they read well.
+    // 酸露点对比's and 冷端校核's entries as typed, read; the conditions kept where they read
+    // well.
     AcidReading readAcidEntries();
+    ColdEndReading readColdEndEntries();
 };

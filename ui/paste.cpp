@@ -186,7 +186,11 @@ PastedBlock readBlock(std::u16string_view text, const NumberFormat& format,
     b.kind = PastedBlock::Kind::Coals;
 
     // A copy of this program's: its title and orientation, then its conditions up to an
-    // empty line, then its table.
+    // empty line, then its table. Empty lines before it are nothing.
+    std::size_t leading = 0;
+    while (leading < rows.size() && emptyRow(rows[leading]))
+        ++leading;
+    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(leading));
     std::optional<bool> turned;
     if (!rows.empty() && rows[0].size() >= 2 &&
         (rows[0][1] == coalsPerColumn || rows[0][1] == coalsPerRow)) {

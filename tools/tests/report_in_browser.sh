@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The report of the default entries as a reader sees it: printed by headless Chromium to
-# PDF, its text read back. It must show the results, x, ts and the checks, and the browser
-# must load nothing but the file itself.
+# The report of the default entries, its title block filled, as a reader sees it: printed
+# by headless Chromium to PDF, its text read back. It must show every part in order, the
+# title block's values, no figure of 10 or more significant digits before the appendix and
+# 公式一 whole in it, never its hidden block of entries; and the browser must load nothing
+# but the file itself.
 #   report_in_browser.sh REPORT_SAMPLE WORK_DIR
 set -euo pipefail
 sample=$1
@@ -30,14 +32,37 @@ pdftotext "$work/report.pdf" "$work/report.txt"
 seen=$(tr -d ' \n\r\f' <"$work/report.txt")
 
 status=0
-for text in 烟气酸露点计算书 工程名称 校核 审核 87.28481783477017 86.55616282714003 \
-  87.47689663904744 8.282494724486527 41.449460785595555 100.05 22778 792 3.4 \
-  Verhoff 122.1357554017755 计算方法说明; do
-  if [[ $seen != *"$text"* ]]; then
-    echo "the printed report lacks: $text"
-    status=1
-  fi
-done
+check=$(python3 - "$seen" "$work/report.txt" <<'PY'
+import re, sys
+seen = sys.argv[1]
+# The figures as printed, each between blanks or other text (the cells apart).
+printed = open(sys.argv[2], encoding="utf-8").read()
+parts = ["烟气酸露点计算书", "工程名称", "某电厂2×660MW机组<扩建>&改造", "计算书编号", "JS-2026-017",
+         "工况", "BMCR", "计算张工", "校核", "审核", "批准", "一、计算依据", "二、原始数据", "三、核对",
+         "四、计算过程", "五、计算结果", "酸露点对比", "六、冷端校核", "七、结论与建议", "附录全精度数值"]
+at = 0
+for part in parts:
+    found = seen.find(part, at)
+    if found < 0:
+        print("the printed report lacks, or has out of order:", part)
+        continue
+    at = found
+appendix = seen.find("附录全精度数值")
+before = printed[:printed.find("附录")]
+for number in re.findall(r"[0-9][0-9.]*", before):
+    digits = number.replace(".", "").lstrip("0")
+    if len(digits) >= 10:
+        print("a figure of", len(digits), "significant digits before the appendix:", number)
+if "87.28481783477017" not in seen[appendix:]:
+    print("the appendix lacks 公式一 whole: 87.28481783477017")
+if "每列一个煤种" in seen:
+    print("the hidden block of entries is printed")
+PY
+)
+if [ -n "$check" ]; then
+  echo "$check"
+  status=1
+fi
 # Every request the page made (the browser's own carry no origin): none but the report
 # itself and the pictures inside it.
 outside=$(python3 - "$work/net.json" <<'PY'

@@ -116,21 +116,20 @@ TEST_F(FormTest, EachResultShowsItsWholeValueWhenHovered) {
     EXPECT_EQ(view.toolTips.at("Text13"), u"86.55616282714003");
 }
 
+// The menu: each command once; the copies and the views of a Calculate greyed until one
+// has computed, 多煤种对比 never.
 TEST_F(FormTest, TheMenuOffersWhatThereIsToCopyOrShow) {
     const std::vector<MenuItem> items = form.resultsMenu(1);
-    ASSERT_EQ(items.size(), 6u);
-    EXPECT_EQ(items[0].text, u"复制此结果");
-    EXPECT_EQ(items[1].text, u"复制全部结果");
-    EXPECT_EQ(items[2].text, u"计算过程…");
-    EXPECT_TRUE(items[2].separatorBefore);
-    EXPECT_EQ(items[3].text, u"酸露点对比…");
-    EXPECT_FALSE(items[3].separatorBefore);
-    EXPECT_EQ(items[4].text, u"保存计算书…");
-    EXPECT_EQ(items[5].text, u"多煤种对比…");
-    EXPECT_TRUE(items[5].separatorBefore);
-    for (std::size_t k = 0; k < 5; ++k) // nothing computed yet
-        EXPECT_FALSE(items[k].enabled);
-    EXPECT_TRUE(items[5].enabled); // needs no Calculate
+    for (const MenuItem& item : items) {
+        EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                                [&](const MenuItem& i) { return i.command == item.command; }),
+                  1);
+        // 多煤种对比 and 打开计算书 need no Calculate.
+        EXPECT_EQ(item.enabled,
+                  item.command == MenuCommand::Coals || item.command == MenuCommand::OpenReport)
+            << toUtf8(item.text);
+    }
+    EXPECT_FALSE(items.front().separatorBefore);
 
     form.calculate();
     for (int row = 0; row < 3; ++row)
@@ -225,25 +224,31 @@ TEST_F(FormTest, TheAcidComparisonShowsEveryMethodAndCopiesAsCells) {
     const Table& t = view.tables.front();
     EXPECT_EQ(t.name, "Acid");
     EXPECT_EQ(t.title, u"酸露点对比");
-    EXPECT_EQ(t.columns, (std::vector<std::u16string>{u"方法", u"露点（℃）", u"依据", u"来源"}));
-    ASSERT_EQ(t.entries.size(), 4u);
-    EXPECT_EQ(t.entries[0].label, u"炉内 SO2→SO3 转化率");
-    EXPECT_EQ(t.entries[0].text, u"1");
-    EXPECT_EQ(t.entries[2].text, u"");
-    EXPECT_EQ(t.entries[3].text, u"101.325");
-    ASSERT_EQ(t.rows.size(), 11u);
-    EXPECT_EQ(t.rows[0].cells[1], view.text("Text12"));
-    EXPECT_EQ(t.rows[1].cells[1], view.text("Text13"));
-    EXPECT_EQ(t.rows[2].cells[1], view.text("Text14"));
+    ASSERT_EQ(t.entries.size(), acidEntries.size());
+    for (std::size_t k = 0; k < acidEntries.size(); ++k) {
+        EXPECT_EQ(t.entries[k].label, acidEntries[k].name);
+        EXPECT_EQ(t.entries[k].text, acidEntries[k].defaultText);
+        EXPECT_EQ(t.entries[k].hint, acidEntries[k].hint);
+    }
+    const AcidComparison c = compareAcidDewPoints(*form.sheetSource(), AcidConditions{});
+    ASSERT_GT(t.rows.size(), c.rows.size());
+    for (std::size_t k = 0; k < c.rows.size(); ++k) {
+        EXPECT_EQ(t.rows[k].cells[0], c.rows[k].method);
+        ASSERT_TRUE(c.rows[k].celsius);
+        EXPECT_EQ(t.rows[k].cells[1],
+                  formatForPeople(*c.rows[k].celsius, Figure::Temperature, u'.'));
+        EXPECT_EQ(t.rows[k].whole(1), formatNumber(*c.rows[k].celsius, u'.'));
+    }
+    EXPECT_EQ(t.rows[0].whole(1), view.text("Text12")); // the window's results as on screen
     EXPECT_NE(t.note.find(u"64/80"), std::u16string::npos);
     EXPECT_NE(t.note.find(u"由 SO2 按转化率估算"), std::u16string::npos);
     EXPECT_TRUE(view.tableMessages.front().empty());
 
-    // Below its conditions, the header and a line per row, as cells.
+    // Below its conditions, the header and a line per row of whole values, as cells.
     const std::u16string table = t.copyText.substr(t.copyText.find(u"\r\n\r\n") + 4);
-    EXPECT_EQ(table.substr(0, table.find(u"\r\n")), u"方法\t露点（℃）\t依据\t来源");
-    EXPECT_EQ(std::count(table.begin(), table.end(), u'\n'), 1 + 11);
-    EXPECT_EQ(std::count(table.begin(), table.end(), u'\t'), 3 * (1 + 11));
+    EXPECT_EQ(table.substr(0, table.find(u"\r\n")), tableText(t.columns, {}, u""));
+    EXPECT_EQ(std::count(table.begin(), table.end(), u'\n'), 1 + static_cast<long>(t.rows.size()));
+    EXPECT_NE(table.find(u"\r\n公式一（主窗口）\t87.28481783477017\t℃\t"), std::u16string::npos);
 }
 
 // "计算" in the dialog: a measured SO3 changes the correlations; a mistyped entry is named,
@@ -254,11 +259,18 @@ TEST_F(FormTest, TheAcidEntriesRecomputeAndKeepWhatWasTyped) {
     view.typed = {{u"1", u"0", u"5", u"101.325"}, {u"1", u"0", u"5x", u"101.325"}};
     form.choose(MenuCommand::Acid, 0);
     ASSERT_EQ(view.tables.size(), 3u);
-    const auto okkes = [](const Table& t) {
-        return t.rows.back().cells[1];
+    const auto row = [](const Table& t, std::u16string_view name) {
+        for (const TableRow& r : t.rows)
+            if (r.cells[0] == name)
+                return r;
+        return TableRow{};
+    };
+    const auto okkes = [&](const Table& t) {
+        return row(t, u"Okkes").whole(1);
     };
     EXPECT_NE(okkes(view.tables[1]), okkes(view.tables[0]));
-    EXPECT_NE(view.tables[1].note.find(u"SO3 5 ppm（实测）"), std::u16string::npos);
+    EXPECT_EQ(row(view.tables[1], u"SO3（湿基）").whole(1), u"5");
+    EXPECT_EQ(row(view.tables[1], u"SO3（湿基）").cells[3], u"实测");
     EXPECT_EQ(view.badEntries, (std::vector<int>{-1, 2}));
     EXPECT_NE(view.tableMessages[2].find(u"“实测 SO3 浓度（ppm）”中的“5x”不是数字"),
               std::u16string::npos);
@@ -274,26 +286,99 @@ TEST_F(FormTest, TheAcidEntriesRecomputeAndKeepWhatWasTyped) {
 
 // 保存计算书: the dialog offers a name with the local time; the report of the last
 // Calculate goes to the path chosen; a failure names the path and the system's reason.
-TEST_F(FormTest, SavingTheReportOffersANameAndReportsAFailure) {
+// 保存计算书: the title block first, filled as last typed (kept between runs), then the save
+// dialog in the folder last saved to, offering a name with the local time; the report of the
+// last Calculate goes to the path chosen; a failure names the path and the system's reason.
+TEST_F(FormTest, SavingTheReportAsksTheTitleBlockAndRemembersIt) {
     form.calculate();
-    form.choose(MenuCommand::Report, 0); // cancelled: nothing written
+    view.titleTyped = std::nullopt;
+    form.choose(MenuCommand::Report, 0); // the title block cancelled: nothing asked further
+    EXPECT_TRUE(view.suggestedNames.empty());
+
+    TitleBlock title;
+    title.fields[0] = u"某电厂";
+    title.fields[4] = u"张工";
+    title.basis = {u"设计院提供的煤质资料"};
+    view.titleTyped = title;
+    form.choose(MenuCommand::Report, 0); // the save dialog cancelled: nothing written
     EXPECT_EQ(view.suggestedNames, std::vector<std::u16string>{u"酸露点计算书-20261212-0905.html"});
     EXPECT_TRUE(view.written.empty());
 
-    view.savePath = u"/tmp/报告 <1>.html";
+    view.savePath = u"/tmp/报告/计算书 <1>.html";
     form.choose(MenuCommand::Report, 0);
     ASSERT_EQ(view.written.size(), 1u);
-    const std::string& html = view.written.at(u"/tmp/报告 <1>.html");
-    EXPECT_EQ(html, calculationReport(*form.sheetSource(), AcidConditions{},
-                                      {u"1", u"0", u"", u"101.325"}, view.time));
+    EXPECT_EQ(view.titlesOffered.back(), title); // as typed the time before
+    const std::string& html = view.written.at(*view.savePath);
+    ReportData data{*form.sheetSource(),
+                    defaultAcidInputs(),
+                    AcidConditions{},
+                    defaultColdEndInputs(view.format),
+                    ColdEndConditions{},
+                    false,
+                    title,
+                    view.time};
+    EXPECT_EQ(html, calculationReport(data));
     EXPECT_TRUE(view.messages.empty());
+
+    // A new run (a new model over the same settings): the block comes back, and the save
+    // dialog starts where the report was saved.
+    MemoryView again;
+    again.settingsKept = view.settingsKept;
+    Form next(again, u"\n");
+    next.calculate();
+    again.titleTyped = std::nullopt;
+    next.choose(MenuCommand::Report, 0);
+    ASSERT_EQ(again.titlesOffered.size(), 1u);
+    EXPECT_EQ(again.titlesOffered.front(), title);
+    again.titleTyped = title;
+    next.choose(MenuCommand::Report, 0);
+    EXPECT_EQ(again.folders.back(), u"/tmp/报告");
 
     view.writeFailure = u"Permission denied";
     form.choose(MenuCommand::Report, 0);
     ASSERT_EQ(view.messages.size(), 1u);
-    EXPECT_EQ(view.messages[0], u"计算书没有保存：\n“/tmp/报告 <1>.html”\nPermission denied\n"
-                                u"已有的同名文件不受影响。请换一个文件夹或文件名再试。");
+    EXPECT_EQ(view.messages[0],
+              u"计算书没有保存：\n“/tmp/报告/计算书 <1>.html”\nPermission denied\n"
+              u"已有的同名文件不受影响。请换一个文件夹或文件名再试。");
     EXPECT_EQ(view.text("Text12"), u"87.28481783477017"); // the window untouched
+}
+
+// 打开计算书: a saved report puts every entry back as typed, with 酸露点对比's and 冷端校核's,
+// and calculates; a file that is not a report, or a damaged one, says why and changes nothing.
+TEST_F(FormTest, AReportReopensAndCalculates) {
+    view.texts["Text7"] = u"0.9";
+    form.calculate();
+    view.typed = {{u"2", u"0", u"", u"101.325"}};
+    form.choose(MenuCommand::Acid, 0);
+    view.savePath = u"/tmp/a.html";
+    form.choose(MenuCommand::Report, 0);
+    const auto saved = view.texts;
+
+    view.texts["Text7"] = u"0.33";
+    view.texts["Text1"] = u"20";
+    form.calculate();
+    view.written[u"/tmp/not.html"] = "<html>别的网页</html>";
+    const std::string& whole = view.written.at(u"/tmp/a.html");
+    view.written[u"/tmp/cut.html"] = whole.substr(0, whole.find("<template") + 200);
+    for (const char16_t* bad : {u"/tmp/not.html", u"/tmp/cut.html", u"/tmp/gone.html"}) {
+        const auto before = view.texts;
+        view.openPath = bad;
+        form.choose(MenuCommand::OpenReport, 0);
+        EXPECT_EQ(view.texts, before);
+        EXPECT_TRUE(
+            view.messages.back().starts_with(u"计算书没有打开：\n“" + std::u16string(bad) + u"”\n"))
+            << toUtf8(view.messages.back());
+    }
+    EXPECT_NE(view.messages[0].find(u"这不是本程序保存的计算书"), std::u16string::npos);
+    EXPECT_NE(view.messages[1].find(u"已损坏"), std::u16string::npos);
+    EXPECT_NE(view.messages[2].find(u"No such file"), std::u16string::npos);
+
+    view.openPath = u"/tmp/a.html";
+    form.choose(MenuCommand::OpenReport, 0);
+    EXPECT_EQ(view.texts, saved); // entries and results as they were when saved
+    view.typed.clear();
+    form.choose(MenuCommand::Acid, 0);
+    EXPECT_EQ(view.tables.back().entries[0].text, u"2");
 }
 
 // 多煤种对比 starts from the window's entries as they stand, keeps its grid between
@@ -388,7 +473,7 @@ TEST_F(FormTest, TheAcidCopyStatesItsConditions) {
     EXPECT_TRUE(
         text.starts_with(u"酸露点对比\r\n炉内 SO2→SO3 转化率（%）\t1\r\n"
                          u"SCR 催化剂 SO2 氧化率（%）\t0\r\n实测 SO3 浓度（ppm（湿基））\t\r\n"
-                         u"烟气压力（kPa）\t101.325\r\n\r\n方法\t露点（℃）\t依据\t来源\r\n"))
+                         u"烟气压力（kPa）\t101.325\r\n\r\n项目\t"))
         << toUtf8(text.substr(0, 200));
 }
 
@@ -407,7 +492,7 @@ TEST_F(FormTest, TheAcidEntriesNameTheEntryAtFault) {
         {{u"1", u"0", u"", u"1013.25"}, 3, u"单位是 kPa，输入的是“1013.25”"},
     };
     for (const AcidEntryCase& c : cases) {
-        view.typed = {std::vector<std::u16string>(c.texts.begin(), c.texts.end())};
+        view.typed = {std::vector<TableInput>(c.texts.begin(), c.texts.end())};
         form.choose(MenuCommand::Acid, 0);
         EXPECT_EQ(view.badEntries.back(), c.badEntry);
         EXPECT_NE(view.tableMessages.back().find(c.saying), std::u16string::npos)
@@ -450,6 +535,152 @@ TEST_F(FormTest, ImplausibleEntriesAreMarkedAndTheResultsUnchanged) {
     view.texts = MemoryView().texts; // plausible again: the marks go
     form.calculate();
     EXPECT_TRUE(view.cautions.empty());
+}
+
+// 冷端校核 of the defaults (回转式 air heater, ϑ 125, t 20, k 1, Δ 10): the wall, the
+// verdict of each dew point, the design row (the highest) marked and its answer above; the
+// whole values on hover and in the copy.
+TEST_F(FormTest, TheColdEndCheckGivesTheVerdictOfTheDesignDewPoint) {
+    form.calculate();
+    form.choose(MenuCommand::ColdEnd, 0);
+    ASSERT_EQ(view.tables.size(), 1u);
+    const Table& t = view.tables.front();
+    EXPECT_EQ(t.name, "ColdEnd");
+    const ColdEndCheck check =
+        coldEndCheck(*form.sheetSource(), AcidConditions{}, ColdEndConditions{});
+    ASSERT_EQ(t.rows.size(), check.rows.size());
+    ASSERT_TRUE(check.design);
+    const TableRow& design = t.rows[*check.design];
+    EXPECT_EQ(design.cells[0], u"Verhoff–Banchero");
+    EXPECT_EQ(design.mark, CellMark::Emphasis);
+    EXPECT_EQ(design.cells[3], u"不满足");
+    EXPECT_EQ(design.whole(2), formatNumber(*check.rows[*check.design].margin, u'.'));
+    EXPECT_EQ(design.cells[2],
+              formatForPeople(*check.rows[*check.design].margin, Figure::Temperature, u'.'));
+    EXPECT_EQ(std::count_if(t.rows.begin(), t.rows.end(),
+                            [](const TableRow& r) { return r.mark == CellMark::Emphasis; }),
+              1);
+    EXPECT_TRUE(
+        t.answer.starts_with(u"设计酸露点：Verhoff–Banchero 122.1 ℃（最高值）。冷端壁温 72.5 ℃"))
+        << toUtf8(t.answer);
+    EXPECT_NE(t.answer.find(u"不满足，差 59.6 ℃。最低排烟温度 244.3 ℃，最低介质温度 139.3 ℃"),
+              std::u16string::npos)
+        << toUtf8(t.answer);
+    EXPECT_NE(t.note.find(u"冷端综合温度 ϑ + t = 145.0 ℃"), std::u16string::npos);
+    // The entries: the surface, the four figures, the design dew point.
+    ASSERT_EQ(t.entries.size(), 6u);
+    EXPECT_EQ(t.entries[0].choices.size(), surfaceTypes.size());
+    EXPECT_EQ(t.entries[0].text, u"回转式空气预热器");
+    EXPECT_EQ(t.entries[5].text, u"最高值（Verhoff–Banchero）");
+    EXPECT_EQ(t.entries[5].choices.size(), 1 + check.rows.size());
+    EXPECT_TRUE(t.copyText.starts_with(
+        u"冷端校核\r\n受热面\t回转式空气预热器\r\n排烟温度 ϑ（℃）\t125\r\n"));
+    EXPECT_NE(t.copyText.find(u"\t" + formatNumber(check.wall, u'.')), std::u16string::npos);
+}
+
+// The surface chosen brings its k and t; an entry typed afterwards keeps the surface; a
+// design row chosen becomes the answer; the entries' errors are named and the table stays.
+TEST_F(FormTest, TheColdEndEntriesChooseTheSurfaceAndTheDesignRow) {
+    form.calculate();
+    const auto inputs = [](int surface, std::u16string gas, std::u16string medium, std::u16string k,
+                           std::u16string margin, int design) {
+        return std::vector<TableInput>{TableInput({}, surface), gas, medium, k, margin,
+                                       TableInput({}, design)};
+    };
+    view.typed = {inputs(2, u"125", u"20", u"1", u"10", 0),     // the economizer: k 0.02, t 70
+                  inputs(2, u"125", u"70", u"0.03", u"10", 1),  // k typed: still the economizer
+                  inputs(2, u"125", u"70", u"0", u"10", 1),     // k 0
+                  inputs(2, u"125", u"70", u"0.02", u"-1", 1),  // Δ negative
+                  inputs(2, u"1x5", u"70", u"0.02", u"10", 1)}; // a letter
+    form.choose(MenuCommand::ColdEnd, 0);
+    ASSERT_EQ(view.tables.size(), 6u);
+    const Table& economizer = view.tables[1];
+    EXPECT_EQ(economizer.entries[0].text, u"低温省煤器/烟气冷却器");
+    EXPECT_EQ(economizer.entries[2].text, u"70");
+    EXPECT_EQ(economizer.entries[3].text, u"0.02");
+    EXPECT_NE(economizer.note.find(u"72.5 / 1.02") == std::u16string::npos
+                  ? economizer.note.find(u"71.1 ℃")
+                  : 0,
+              std::u16string::npos);
+    // For k < 0.1 the wall follows the medium: no lowest gas temperature, the reason on hover.
+    EXPECT_EQ(economizer.rows.front().cells[4], u"—");
+    EXPECT_EQ(economizer.rows.front().tip(4), wallFollowsMedium);
+
+    const Table& typed = view.tables[2];
+    EXPECT_EQ(typed.entries[0].text, u"低温省煤器/烟气冷却器");
+    EXPECT_EQ(typed.entries[3].text, u"0.03");
+    EXPECT_EQ(typed.entries[5].text, u"公式一（主窗口）");
+    EXPECT_EQ(typed.rows.front().mark, CellMark::Emphasis);
+    EXPECT_TRUE(typed.answer.starts_with(u"设计酸露点：公式一（主窗口） 87.3 ℃。"))
+        << toUtf8(typed.answer);
+
+    EXPECT_EQ(view.badEntries, (std::vector<int>{-1, -1, 3, 4, 1}));
+    EXPECT_NE(view.tableMessages[3].find(u"必须大于零"), std::u16string::npos);
+    EXPECT_NE(view.tableMessages[4].find(u"不能为负数"), std::u16string::npos);
+    EXPECT_NE(view.tableMessages[5].find(u"“1x5”不是数字"), std::u16string::npos);
+    EXPECT_EQ(view.tables[5].rows.front().cells, typed.rows.front().cells); // as last read well
+}
+
+// An ash-rich lean coal: formula two runs far below formulas one and three. It says so in
+// 酸露点对比, 冷端校核 and on its result's hover, and its value is never changed.
+TEST_F(FormTest, FormulaTwoIsMarkedWhereItRunsLow) {
+    const std::pair<const char*, const char16_t*> lean[] = {
+        {"Text1", u"7"},    {"Text2", u"28"},   {"Text3", u"56"},  {"Text4", u"2.6"},
+        {"Text5", u"2.5"},  {"Text6", u"0.9"},  {"Text7", u"3"},   {"Text8", u"21500"},
+        {"Text9", u"1.35"}, {"Text10", u"0.9"}, {"Text11", u"0.9"}};
+    for (const auto& [control, text] : lean)
+        view.texts[control] = text;
+    form.calculate();
+    testing_support::MemoryWindow plain;
+    for (const auto& [control, text] : lean)
+        plain.entries[control] = text;
+    runCalculate(plain, view.format);
+    EXPECT_EQ(view.text("Text13"), plain.results.at("Text13"));
+    EXPECT_TRUE(view.toolTips.at("Text13").starts_with(u"公式二比公式一、三中较低者偏低 59.0 ℃："))
+        << toUtf8(view.toolTips.at("Text13"));
+    EXPECT_EQ(view.toolTips.at("Text12"), view.text("Text12"));
+
+    form.choose(MenuCommand::Acid, 0);
+    const TableRow& two = view.tables.back().rows[formulaTwoRow];
+    EXPECT_TRUE(two.cells[3].starts_with(u"偏低 59.0 ℃；"));
+    EXPECT_EQ(two.tip(3), formulaTwoRunsLowWhy);
+    form.choose(MenuCommand::ColdEnd, 0);
+    EXPECT_EQ(view.tables.back().rows[formulaTwoRow].cells.back(), u"偏低 59.0 ℃");
+
+    view.texts = MemoryView().texts; // the defaults: no caution
+    form.calculate();
+    EXPECT_EQ(view.toolTips.at("Text13"), view.text("Text13"));
+}
+
+// 酸露点对比 under the gas's rows: the concentrations as emission figures are given.
+TEST_F(FormTest, TheAcidComparisonGivesTheConcentrationsInMilligrams) {
+    form.calculate();
+    form.choose(MenuCommand::Acid, 0);
+    const Table& t = view.tables.back();
+    const auto row = [&](std::u16string_view name) -> const TableRow& {
+        for (const TableRow& r : t.rows)
+            if (r.cells[0] == name)
+                return r;
+        throw std::runtime_error("no row");
+    };
+    EXPECT_EQ(row(u"干烟气量 Vgy").cells[1], u"8.322");
+    EXPECT_EQ(row(u"干烟气 O2").cells[1], u"6.09");
+    EXPECT_EQ(row(u"SO2（干基，6 % O2）").cells[1], u"798.0");
+    EXPECT_EQ(row(u"SO3（干基，6 % O2）").cells[1], u"9.974");
+    EXPECT_EQ(row(u"灰硫比").cells[1], u"576.0");
+    EXPECT_EQ(row(u"公式三相当 SO3").cells[1], u"0.04461");
+    EXPECT_FALSE(row(u"灰硫比").tip(1).empty());
+    // The measured SO3 in mg/m³, chosen beside it.
+    view.typed = {{u"1", u"0", TableInput(u"10", -1, 1), u"101.325"}};
+    form.choose(MenuCommand::Acid, 0);
+    EXPECT_EQ(view.tables.back().entries[2].unit, so3UnitNames[1]);
+    const TableRow& so3 = [&]() -> const TableRow& {
+        for (const TableRow& r : view.tables.back().rows)
+            if (r.cells[0] == u"SO3（湿基）")
+                return r;
+        throw std::runtime_error("no row");
+    }();
+    EXPECT_EQ(so3.cells[1], u"2.553");
 }
 
 } // namespace
