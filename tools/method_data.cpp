@@ -9,17 +9,21 @@
 // mode first checks that the core still computes what the pages' prose says of it.
 
 #include "calc/acid.h"
+#include "calc/coldend.h"
 #include "calc/dewpoint.h"
 #include "calc/if97.h"
 #include "calc/numtext.h"
 #include "calc/quantities.h"
 #include "testing/defaults.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +209,29 @@ std::string background(bool zh) {
     return out.str();
 }
 
+// Three coals as Chinese design documents give them (a bituminous design coal, a lignite, a
+// high-sulfur anthracite: the coals of testing/coal-tables), with the window's α, Ks and Ka.
+struct TypicalCoal {
+    const char* english;
+    const char* chinese;
+    DewPointInputs inputs;
+};
+
+// `analysis`: Mt, Aar, Car, Har, Oar, Nar, St,ar, Qnet,ar.
+TypicalCoal typical(const char* english, const char* chinese, std::array<double, 8> analysis) {
+    DewPointInputs in = defaultInputs();
+    in.Mt = analysis[0], in.Aar = analysis[1], in.Car = analysis[2], in.Har = analysis[3];
+    in.Oar = analysis[4], in.Nar = analysis[5], in.Sar = analysis[6], in.Qnet = analysis[7];
+    return {english, chinese, in};
+}
+
+const TypicalCoal typicalCoals[] = {
+    typical("bituminous", "烟煤", {15.55, 8.80, 61.70, 3.67, 8.56, 1.12, 0.60, 23440}),
+    typical("lignite", "褐煤", {32.00, 17.50, 35.80, 2.50, 11.14, 0.66, 0.40, 12560}),
+    typical("high-sulfur anthracite", "高硫无烟煤",
+            {8.00, 27.00, 57.50, 2.10, 1.60, 0.80, 3.00, 21500}),
+};
+
 // Formula two against formulas one and three and against its picture, across the ash.
 std::string formulaTwo(bool zh) {
     const DewPointInputs in = defaultInputs();
@@ -267,6 +294,26 @@ std::string formulaTwo(bool zh) {
         << dp(crossing(&DewPointResults::t1))
         << say(zh, " % and t3 at Aar = ", "% 处相等，与 t3 在 Aar = ")
         << dp(crossing(&DewPointResults::t3)) << say(zh, " %.\n", "% 处相等。\n");
+
+    // Typical coals, with the window's α, Ks and Ka: where formula two runs low.
+    out << "\n"
+        << say(zh,
+               "| typical coal | Aar, % | Qnet,ar, kJ/kg | t1, °C | t3, °C | t2, °C | t2 below the "
+               "lower of t1 and t3, °C |\n",
+               "| 典型煤种 | Aar，% | Qnet,ar，kJ/kg | t1，℃ | t3，℃ | t2，℃ | "
+               "t2 比 t1、t3 中较低者低，℃ |\n")
+        << "|---|---|---|---|---|---|---|\n";
+    for (const TypicalCoal& coal : typicalCoals) {
+        const DewPointResults rc = computeDewPoints(coal.inputs);
+        out << "| " << say(zh, coal.english, coal.chinese) << " | " << shortest(coal.inputs.Aar)
+            << " | " << shortest(coal.inputs.Qnet) << " | " << dp(rc.t1) << " | " << dp(rc.t3)
+            << " | " << dp(rc.t2) << " | " << dp(std::min(rc.t1, rc.t3) - rc.t2) << " |\n";
+    }
+    out << "\n"
+        << say(zh, "α, Ks and Ka at the defaults. The program cautions where t2 lies more than ",
+               "α、Ks、Ka 取默认值。t2 比 t1、t3 中较低者低 ")
+        << shortest(formulaTwoCautionAbove)
+        << say(zh, " °C below the lower of t1 and t3.\n", " ℃ 以上时，程序给出提示。\n");
     return out.str();
 }
 
@@ -336,32 +383,31 @@ SheetSource defaultSource() {
     return SheetSource{calc, NumberFormat{u'.', u','}};
 }
 
-// The Okkes variant that circulates (205.25, 27.06, 10.86), for the pages only: it reads
-// about 2.4 °C above the published form.
-double okkesVariant(double pH2O, double pSO3) {
-    const double lw = std::log10(pH2O), ls = std::log10(pSO3);
-    return 205.25 + 27.06 * lw + 10.86 * ls + 1.06 * std::pow(ls + 8, 2.19);
+// The names of 酸露点对比's rows on the English page, in the rows' order.
+const char* const englishRows[] = {"formula one (the window)",
+                                   "formula two (the window)",
+                                   "formula three (the window)",
+                                   "formula one as pictured, with Ka",
+                                   "formula three as pictured, with Ka",
+                                   "formula two as pictured, with Ka",
+                                   "water-vapour dew point ts (the cubic)",
+                                   "water-vapour dew point (IAPWS-IF97)",
+                                   "Verhoff–Banchero",
+                                   "ZareNezhad",
+                                   "Okkes"};
+
+std::string rowName(const AcidComparison& c, std::size_t k, bool zh) {
+    return zh ? utf8(c.rows[k].method) : englishRows[k];
 }
 
 // 酸露点对比 at the defaults, 1 % furnace conversion, no SCR, the SO3 estimated; the
-// correlations at their users' check point; the Okkes variant beside the published form.
+// correlations at their users' check point.
 std::string acidComparison(bool zh) {
     const AcidComparison c = compareAcidDewPoints(defaultSource(), AcidConditions{});
     const AcidGas& g = c.gas;
     const auto dp = [](double v) {
         return fixed(v, 2);
     };
-    const char* english[] = {"formula one (the window)",
-                             "formula two (the window)",
-                             "formula three (the window)",
-                             "formula one as pictured, with Ka",
-                             "formula three as pictured, with Ka",
-                             "formula two as pictured, with Ka",
-                             "water-vapour dew point ts (the cubic)",
-                             "water-vapour dew point (IAPWS-IF97)",
-                             "Verhoff–Banchero",
-                             "ZareNezhad",
-                             "Okkes"};
     std::ostringstream out;
     out << say(zh, "| at the defaults, 1 % furnace conversion, no SCR | value |\n",
                "| 默认数据，炉内转化率 1%，无 SCR | 数值 |\n")
@@ -376,7 +422,7 @@ std::string acidComparison(bool zh) {
         << say(zh, "| pSO3, Pa | ", "| pSO3，Pa | ") << fixed(*g.pSO3 * 1000, 4) << " |\n\n";
     out << say(zh, "| method | dew point, °C |\n", "| 方法 | 露点，℃ |\n") << "|---|---|\n";
     for (std::size_t k = 0; k < c.rows.size(); ++k)
-        out << "| " << (zh ? utf8(c.rows[k].method) : english[k]) << " | "
+        out << "| " << rowName(c, k, zh) << " | "
             << (c.rows[k].celsius ? dp(*c.rows[k].celsius) : "—") << " |\n";
     const double atm = 1, mmHg = 760;
     out << "\n"
@@ -385,16 +431,205 @@ std::string acidComparison(bool zh) {
         << fixed(verhoffBanchero(0.08 * mmHg, 5e-6 * mmHg), 1)
         << say(zh, " °C, ZareNezhad ", " ℃，ZareNezhad ")
         << fixed(zareNezhad(0.08 * mmHg, 5e-6 * mmHg), 1) << say(zh, " °C, Okkes ", " ℃，Okkes ")
-        << fixed(okkes(0.08 * atm, 5e-6 * atm), 1)
-        << say(zh, " °C. The Okkes variant with 205.25, 27.06 and 10.86 gives ",
-               " ℃。常见的 Okkes 变体（205.25、27.06、10.86）在此得 ")
-        << fixed(okkesVariant(0.08 * atm, 5e-6 * atm), 1)
-        << say(zh, " °C there and ", " ℃，在默认数据下得 ")
-        << dp(okkesVariant(*g.pH2O / kPaPerAtm, *g.pSO3 / kPaPerAtm))
-        << say(zh, " °C at the defaults, ", " ℃，比本文所用形式高 ")
-        << dp(okkesVariant(*g.pH2O / kPaPerAtm, *g.pSO3 / kPaPerAtm) - *c.rows.back().celsius)
-        << say(zh, " °C above the form used here.\n", " ℃。\n");
+        << fixed(okkes(0.08 * atm, 5e-6 * atm), 1) << say(zh, " °C.\n", " ℃。\n");
     return out.str();
+}
+
+// The gas as emission figures give it, at the defaults: the dry gas and its O2, SO2 and SO3
+// in mg/m3 at 6 % O2, the ash per SO3, the SO3 formula three stands for; then a measured
+// 10 mg/m3 as the correlations take it.
+std::string dryGas(bool zh) {
+    const SheetSource source = defaultSource();
+    const AcidComparison c = compareAcidDewPoints(source, AcidConditions{});
+    const AcidGas& g = c.gas;
+    AcidConditions measured;
+    measured.measuredSO3 = 10;
+    measured.measuredUnit = SO3Unit::MgPerM3Dry6;
+    const AcidComparison m = compareAcidDewPoints(source, measured);
+    std::ostringstream out;
+    out << say(zh, "| at the defaults, 1 % furnace conversion, no SCR | value |\n",
+               "| 默认数据，炉内转化率 1%，无 SCR | 数值 |\n")
+        << "|---|---|\n"
+        << say(zh, "| dry flue gas V_gy, m³/kg | ", "| 干烟气量 V_gy，m³/kg | ")
+        << fixed(*g.dryVolume, 4) << " |\n"
+        << say(zh, "| O2 in the dry gas, % by volume | ", "| 干烟气中的 O2，体积% | ")
+        << fixed(*g.o2Percent, 2) << " |\n"
+        << say(zh, "| SO2, mg/m³ (dry, 6 % O2) | ", "| SO2，mg/m³（干基，6% O2） | ")
+        << fixed(*g.so2mg, 1) << " |\n"
+        << say(zh, "| SO3, mg/m³ (dry, 6 % O2) | ", "| SO3，mg/m³（干基，6% O2） | ")
+        << fixed(*g.so3mg, 3) << " |\n"
+        << say(zh, "| 灰硫比, fly ash per SO3 by mass | ", "| 灰硫比（飞灰与 SO3 的质量比） | ")
+        << fixed(*g.ashToSO3, 1) << " |\n"
+        << say(zh, "| 公式三相当 SO3, ppm (wet) | ", "| 公式三相当 SO3，ppm（湿基） | ")
+        << fixed(*g.formulaThreeSO3ppm, 5) << " |\n"
+        << say(zh, "| the same, mg/m³ (dry, 6 % O2) | ", "| 同上，mg/m³（干基，6% O2） | ")
+        << fixed(*g.formulaThreeSO3mg, 4) << " |\n\n"
+        << say(zh, "A measured SO3 of ", "实测 SO3 为 ") << shortest(*measured.measuredSO3)
+        << say(zh, " mg/m³ (dry, 6 % O2) is ", " mg/m³（干基，6% O2）时，相当于湿基 ")
+        << fixed(*m.gas.so3ppm, 4)
+        << say(zh, " ppm in the wet gas; Verhoff–Banchero then gives ",
+               " ppm，Verhoff–Banchero 得 ")
+        << fixed(*m.rows[firstCorrelationRow].celsius, 2)
+        << say(zh, " °C (the estimate's ", " ℃（按估算的 ") << fixed(*g.so3mg, 3)
+        << say(zh, " mg/m³ gives ", " mg/m³ 得 ") << fixed(*c.rows[firstCorrelationRow].celsius, 2)
+        << say(zh, " °C).\n", " ℃）。\n");
+    return out.str();
+}
+
+// A surface as the pages name it: the dialog's own name, and on the English page what it is.
+std::string surfaceName(Surface surface, bool zh) {
+    const std::string name = utf8(surfaceType(surface).name);
+    if (zh)
+        return name;
+    const char* english = surface == Surface::RotaryAirHeater    ? "rotary air heater"
+                          : surface == Surface::TubularAirHeater ? "tubular air heater"
+                                                                 : "low-temperature economizer";
+    return std::string(english) + " (" + name + ")";
+}
+
+// The surface's entries as 冷端校核 starts with them.
+ColdEndConditions coldEndDefaults(Surface surface) {
+    const NumberFormat format{u'.', u','};
+    ColdEndConditions c =
+        *readColdEndEntries(coldEndDefaultTexts(surface, format), format).conditions;
+    c.surface = surface;
+    return c;
+}
+
+// 冷端校核 at the defaults of 酸露点对比 and of the rotary air heater: every acid dew point
+// against the wall, the design row marked; then the low-temperature economizer's.
+std::string coldEnd(bool zh) {
+    const AcidComparison c = compareAcidDewPoints(defaultSource(), AcidConditions{});
+    const ColdEndConditions air = coldEndDefaults(Surface::RotaryAirHeater);
+    const ColdEndCheck check = checkColdEnd(c, air);
+    const auto dp = [](double v) {
+        return fixed(v, 2);
+    };
+    const auto figure = [&dp](const std::optional<double>& v) {
+        return v ? dp(*v) : std::string("—");
+    };
+    std::ostringstream out;
+    out << say(zh, "| at the defaults, 1 % furnace conversion, no SCR, ",
+               "| 默认数据，炉内转化率 1%，无 SCR，")
+        << shortest(AcidConditions{}.pressure) << " kPa" << say(zh, "; ", "；")
+        << surfaceName(air.surface, zh) << say(zh, " | value |\n", " | 数值 |\n") << "|---|---|\n"
+        << say(zh, "| gas temperature ϑ, °C | ", "| 排烟温度 ϑ，℃ | ")
+        << shortest(air.gasTemperature) << " |\n"
+        << say(zh, "| medium temperature t, °C | ", "| 介质温度 t，℃ | ")
+        << shortest(air.mediumTemperature) << " |\n"
+        << say(zh, "| heat-transfer ratio k | ", "| 传热系数比 k | ") << shortest(air.k) << " |\n"
+        << say(zh, "| margin Δ, °C | ", "| 裕量 Δ，℃ | ") << shortest(air.margin) << " |\n"
+        << say(zh, "| wall t_w = (k ϑ + t) / (k + 1), °C | ",
+               "| 冷端壁温 t_w = (kϑ + t) / (k + 1)，℃ | ")
+        << dp(check.wall) << " |\n"
+        << say(zh, "| 冷端综合温度 ϑ + t (k = 1), °C | ", "| 冷端综合温度 ϑ + t（k = 1），℃ | ")
+        << shortest(*check.combined) << " |\n\n";
+    out << say(zh,
+               "| dew point | t_d, °C | margin t_w − (t_d + Δ), °C | verdict | ϑ_min, °C | "
+               "t_min, °C |\n",
+               "| 酸露点 | t_d，℃ | 裕度 t_w − (t_d + Δ)，℃ | 结论 | ϑ_min，℃ | t_min，℃ |\n")
+        << "|---|---|---|---|---|---|\n";
+    for (std::size_t i = 0; i < check.rows.size(); ++i) {
+        const ColdEndRow& r = check.rows[i];
+        const bool design = check.design && *check.design == i;
+        out << "| " << rowName(c, r.comparisonRow, zh)
+            << (design ? say(zh, " (design: the highest)", "（设计酸露点：最高值）") : "") << " | "
+            << figure(r.dewPoint) << " | " << figure(r.margin) << " | " << utf8(verdict(r)) << " | "
+            << figure(r.lowestGas) << " | " << figure(r.lowestMedium) << " |\n";
+    }
+
+    const ColdEndConditions water = coldEndDefaults(Surface::LowTemperatureEconomizer);
+    const ColdEndCheck economizer = checkColdEnd(c, water);
+    const ColdEndRow& one = economizer.rows.front();
+    const ColdEndRow& design = economizer.rows[*economizer.design];
+    out << "\n"
+        << (zh ? surfaceName(water.surface, zh) + "的初始值为 k = "
+               : "A " + surfaceName(water.surface, zh) + " starts with k = ")
+        << shortest(water.k) << say(zh, " and t = ", "、t = ") << shortest(water.mediumTemperature)
+        << say(zh, " °C: at ϑ = ", " ℃：ϑ = ") << shortest(water.gasTemperature)
+        << say(zh, " °C the wall is t_w = ", " ℃ 时壁温 t_w = ") << dp(economizer.wall)
+        << say(zh, " °C, near the water's temperature. With k below ", " ℃，接近水温。k 小于 ")
+        << shortest(wallFollowsMediumBelowK)
+        << say(zh, " no ϑ_min is given; the water must enter at no less than t_min = ",
+               "，不给出 ϑ_min；进水温度至少应为 t_min = ")
+        << dp(*one.lowestMedium) << say(zh, " °C for formula one, ", " ℃（公式一）、")
+        << dp(*design.lowestMedium) << say(zh, " °C for ", " ℃（")
+        << rowName(c, design.comparisonRow, zh) << say(zh, ".\n", "）。\n");
+    return out.str();
+}
+
+// What the pages say of 酸露点对比's dry-gas rows and of 冷端校核, as formulas: held to the
+// core's figures at several conversion rates, and on every surface at k on both sides of
+// 0.1. False names what no longer holds.
+bool concentrationAndColdEndFacts() {
+    bool hold = true;
+    const auto fail = [&hold](const std::string& what) {
+        std::cerr << "the method pages no longer describe the core: " << what << "\n";
+        hold = false;
+    };
+    const auto near = [](double a, double b) {
+        return std::abs(a - b) <= 1e-12 * std::max(std::abs(a), std::abs(b));
+    };
+    const SheetSource source = defaultSource();
+    const DewPointInputs& in = source.calculation.inputs;
+    const DewPointResults& results = source.calculation.results;
+    const DewPointSteps& s = results.steps;
+    const double molarVolume = 22.414;
+    for (double rate : {0.5, 1.0, 3.0}) {
+        AcidConditions acid;
+        acid.furnaceRate = rate;
+        const AcidGas g = compareAcidDewPoints(source, acid).gas;
+        const double dry =
+            s[Step::VCO2] + s[Step::VSO2] + s[Step::VN2] + (in.alpha - 1) * s[Step::V0];
+        const double o2 = 21 * (in.alpha - 1) * s[Step::V0] / dry;
+        const auto atSixPercent = [&](double ppm, double molarMass) {
+            return ppm * *g.Vy / dry * molarMass / molarVolume * (21 - 6) / (21 - o2);
+        };
+        if (!near(*g.dryVolume, dry) || !near(*g.o2Percent, o2))
+            fail("V_gy is not VCO2 + VSO2 + VN2 + (alpha - 1) V0, or O2 not 21 (alpha - 1) V0 / "
+                 "V_gy");
+        if (molarMassSO2 != 64.06 || molarMassSO3 != 80.06 ||
+            !near(*g.so2mg, atSixPercent(*g.so2ppm, molarMassSO2)) ||
+            !near(*g.so3mg, atSixPercent(*g.so3ppm, molarMassSO3)))
+            fail("mg/m3 at 6 % O2 are not ppm x Vy / V_gy x M / 22.414 x 15 / (21 - O2)");
+        if (!near(*g.ashToSO3,
+                  in.Aar / 100 * in.Ka / (s[Step::VSO2] * rate / 100 * molarMassSO3 / molarVolume)))
+            fail("the ash per SO3 is not Aar / 100 x Ka over the SO3 per kg of fuel");
+        const double pSO3 = *g.formulaThreeSO3ppm / 1e6 * acid.pressure * mmHgPerKPa;
+        if (std::abs(verhoffBanchero(*g.pH2O * mmHgPerKPa, pSO3) - results.t3) > 1e-9)
+            fail("the SO3 formula three stands for does not give t3 by Verhoff-Banchero");
+    }
+
+    const AcidComparison c = compareAcidDewPoints(source, AcidConditions{});
+    for (const SurfaceType& type : surfaceTypes)
+        for (double k : {0.02, 0.05, 0.1, 0.5, 1.0, 2.0}) {
+            ColdEndConditions at = coldEndDefaults(type.surface);
+            at.k = k;
+            const ColdEndCheck check = checkColdEnd(c, at);
+            const double gas = at.gasTemperature, medium = at.mediumTemperature;
+            const double wall = (k * gas + medium) / (k + 1);
+            if (!near(check.wall, wall))
+                fail("t_w is not (k gas + medium) / (k + 1)");
+            if (check.combined != (k == 1 ? std::optional<double>(gas + medium) : std::nullopt))
+                fail("the combined temperature is not gas + medium for k = 1 alone");
+            if (check.rows.size() != c.rows.size() - 2)
+                fail("the check does not take every acid dew point of the comparison");
+            double highest = -1e300;
+            for (const ColdEndRow& r : check.rows) {
+                const double needed = *r.dewPoint + at.margin;
+                highest = std::max(highest, *r.dewPoint);
+                if (!near(*r.margin, wall - needed) || *r.satisfied != (wall >= needed))
+                    fail("the margin is not t_w - (t_d + margin), or the verdict not its sign");
+                if (!near(*r.lowestMedium, needed * (k + 1) - k * gas))
+                    fail("t_min is not (t_d + margin)(k + 1) - k gas");
+                if (r.lowestGas.has_value() != (k >= wallFollowsMediumBelowK) ||
+                    (r.lowestGas && !near(*r.lowestGas, (needed * (k + 1) - medium) / k)))
+                    fail("gas_min is not ((t_d + margin)(k + 1) - medium) / k from k 0.1 up");
+            }
+            if (!check.design || *check.rows[*check.design].dewPoint != highest)
+                fail("the design dew point is not the highest");
+        }
+    return hold;
 }
 
 struct Part {
@@ -402,11 +637,10 @@ struct Part {
     std::string (*make)(bool zh);
 };
 
-const Part parts[] = {{"worked-example", example},
-                      {"background", background},
-                      {"formula-two", formulaTwo},
-                      {"steam-table", steamTable},
-                      {"acid-comparison", acidComparison}};
+const Part parts[] = {
+    {"worked-example", example}, {"background", background},          {"formula-two", formulaTwo},
+    {"steam-table", steamTable}, {"acid-comparison", acidComparison}, {"dry-gas", dryGas},
+    {"cold-end", coldEnd}};
 
 int sweeps(const std::string& dir) {
     for (const Sweep& s : sweepsPlotted) {
@@ -510,7 +744,7 @@ int page(const std::string& path, bool update) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!facts())
+    if (!facts() || !concentrationAndColdEndFacts())
         return 1;
     if (mode == "--example") {
         std::cout << example(argc > 2 && std::string(argv[2]) == "zh");
