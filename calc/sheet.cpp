@@ -58,14 +58,21 @@ std::vector<SheetRow> calculationSheet(const SheetSource& source) {
             c.texts[static_cast<std::size_t>(entryAt(e.control) - entries.data())];
         const std::u16string whole = formatNumber(c.inputs.*e.field, format.decimal);
         rows.push_back({SheetRowKind::Entry, std::u16string(e.name), std::u16string(e.symbol),
-                        typed.empty() ? whole : typed, std::u16string(e.unit), u"输入值", whole});
+                        typed.empty() ? whole : typed, std::u16string(e.unit), u"输入值", whole,
+                        false});
     }
     appendChecks(c.inputs, format, rows);
 
     const std::optional<CalcFailure>& failure = c.results.failure;
     for (const Quantity& q : quantities) {
-        SheetRow row{SheetRowKind::Step,     std::u16string(q.name),       std::u16string(q.symbol), {},
-                     std::u16string(q.unit), std::u16string(q.expression), {}};
+        SheetRow row{SheetRowKind::Step,
+                     std::u16string(q.name),
+                     std::u16string(q.symbol),
+                     {},
+                     std::u16string(q.unit),
+                     std::u16string(q.expression),
+                     {},
+                     false};
         if (formedStep(c.results, q.step)) {
             row.value = formatForPeople(c.results.steps[q.step], figureOf(q.unit), format.decimal);
             row.whole = formatNumber(c.results.steps[q.step], format.decimal);

@@ -201,7 +201,7 @@ namespace {
 std::u16string folderOf(std::u16string_view path) {
     const std::size_t slash = path.find_last_of(u"/\\");
     return std::u16string(slash == std::u16string_view::npos ? std::u16string_view()
-                                                              : path.substr(0, slash));
+                                                             : path.substr(0, slash));
 }
 
 } // namespace
@@ -219,14 +219,16 @@ void Form::saveReport() {
     view_.setSetting(settings::folder, folderOf(*path));
     readAcidEntries(); // the comparisons at their entries as they last read well
     readColdEndEntries();
-    const ReportData data{*sheet_,         acidInputs_, acidConditions_, coldInputs_,
-                          coldConditions_, coldEndOpened_, *title,        now};
-    if (const std::optional<std::u16string> reason = view_.writeFile(*path, calculationReport(data)))
+    const ReportData data{*sheet_,         acidInputs_,    acidConditions_, coldInputs_,
+                          coldConditions_, coldEndOpened_, *title,          now};
+    if (const std::optional<std::u16string> reason =
+            view_.writeFile(*path, calculationReport(data)))
         view_.showError(reportFailedMessage(*path, *reason));
 }
 
 void Form::openReport() {
-    const std::optional<std::u16string> path = view_.chooseOpenPath(view_.setting(settings::folder));
+    const std::optional<std::u16string> path =
+        view_.chooseOpenPath(view_.setting(settings::folder));
     if (!path)
         return;
     const FileContents file = view_.readFile(*path);
@@ -246,6 +248,7 @@ void Form::openReport() {
         view_.setText(entries[k].control, r.entries[k]);
     acidInputs_ = r.acidInputs;
     coldInputs_ = r.coldInputs;
+    coldEndOpened_ = r.coldEndOpened;
     remember(r.title);
     calculate();
 }

@@ -241,6 +241,11 @@ std::u16string reportFailedMessage(std::u16string_view path, std::u16string_view
     return m;
 }
 
+std::u16string quotedNameMessage(std::u16string_view name) {
+    return u"文件名不能含双引号 (\")：\n“" + std::u16string(name) +
+           u"”\n保存对话框会把引号里的部分当作另一个文件名。请换一个文件名再试。";
+}
+
 std::u16string reportOpenFailedMessage(std::u16string_view path, std::u16string_view reason) {
     std::u16string m = u"计算书没有打开：\n“";
     m += path;
@@ -586,6 +591,8 @@ ReportReading readReport(std::string_view html, const NumberFormat& format) {
                 r.title.fields[k] = value;
         if (label == basisLabel)
             r.title.basis.push_back(value);
+        if (label == openedLabel)
+            r.coldEndOpened = value == u"是";
     }
     reading.report = std::move(r);
     return reading;

@@ -65,8 +65,12 @@ struct ReopenedReport {
     EntryTexts entries;
     AcidInputs acidInputs;
     ColdEndInputs coldInputs;
+    bool coldEndOpened = false;
     TitleBlock title;
 };
+
+// The title block dialog's caption, in both windows.
+inline constexpr std::u16string_view titleDialogCaption = u"计算书的标题栏";
 
 // A report read back, or why it cannot be (not one of this program's reports, or one whose
 // block of entries is damaged).
@@ -78,5 +82,8 @@ ReportReading readReport(std::string_view html, const NumberFormat& format);
 
 // The message when the report cannot be written: the path and the system's reason.
 std::u16string reportFailedMessage(std::u16string_view path, std::u16string_view reason);
+// The message when the name typed in the save dialog holds a double quote, which the dialog
+// would read as a second name: the report is written where the user chose or not at all.
+std::u16string quotedNameMessage(std::u16string_view name);
 // The message when a file cannot be opened as a report: the path and why.
 std::u16string reportOpenFailedMessage(std::u16string_view path, std::u16string_view reason);

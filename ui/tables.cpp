@@ -244,8 +244,13 @@ Table acidTable(const SheetSource& source, const AcidConditions& conditions,
             r.figure(f(*row.value, row.figure), row.tip);
         else
             r.text(std::u16string(notFormed), row.tip);
+        // Not formed: the gas was not, or (the gas formed) there is no SO3 to go by.
+        const std::u16string why = !g.Vy ? whyNot
+                                   : row.name == u"公式三相当 SO3"
+                                       ? u"公式三没有算出"
+                                       : u"烟气中没有 SO3（硫分为零，或转化率为零）";
         t.rows.push_back(
-            r.text(std::u16string(row.unit)).text(row.value ? row.basis : whyNot).text({}).done());
+            r.text(std::u16string(row.unit)).text(row.value ? row.basis : why).text({}).done());
     }
 
     for (std::size_t k = 0; k < acidEntries.size(); ++k) {
@@ -430,7 +435,8 @@ Table coldEndTable(const SheetSource& source, const AcidConditions& acid,
         conditionsText.emplace_back(caption(coldEndEntries[k].name, coldEndEntries[k].unit),
                                     inputs.texts[k]);
     conditionsText.emplace_back(u"设计酸露点", t.entries.back().text);
-    conditionsText.emplace_back(u"冷端壁温 t_w（℃）", formatNumber(check.wall, source.format.decimal));
+    conditionsText.emplace_back(u"冷端壁温 t_w（℃）",
+                                formatNumber(check.wall, source.format.decimal));
     if (check.combined)
         conditionsText.emplace_back(u"冷端综合温度 ϑ + t（℃）",
                                     formatNumber(*check.combined, source.format.decimal));

@@ -170,6 +170,7 @@ TEST(Report, ReadsBackWhatItWasMadeFrom) {
     data.coldInputs.surface = Surface::LowTemperatureEconomizer;
     data.coldInputs.texts = {u"118", u"70", u"0.02", u"8"};
     data.coldInputs.design = 2;
+    data.coldEndOpened = true;
     data.title.basis.push_back(u"第二行\t含制表符");
     const std::string html = calculationReport(data);
     const ReportReading reading = readReport(html, point);
@@ -181,6 +182,7 @@ TEST(Report, ReadsBackWhatItWasMadeFrom) {
     EXPECT_EQ(r.coldInputs.surface, data.coldInputs.surface);
     EXPECT_EQ(r.coldInputs.texts, data.coldInputs.texts);
     EXPECT_EQ(r.coldInputs.design, data.coldInputs.design);
+    EXPECT_TRUE(r.coldEndOpened);
     EXPECT_EQ(r.title.fields, data.title.fields);
     EXPECT_EQ(r.title.basis.back(), u"第二行 含制表符");
 
