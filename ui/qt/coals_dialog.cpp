@@ -1,21 +1,100 @@
 #include "ui/qt/coals_dialog.h"
 
 #include "ui/form.h"
+#include "ui/qt/message_box.h"
 #include "ui/qt/text.h"
 
-#include <QClipboard>
+#include <QAbstractTableModel>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTableWidget>
+#include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
+
+namespace {
+
+QColor colour(unsigned rgb) {
+    return QColor::fromRgb(rgb);
+}
+
+// The model's grid as Qt's views ask for it: cells, hover texts, marks; the row labels are
+// the vertical header, which stays put while the coals scroll. Edits go to the model.
+class GridModel final : public QAbstractTableModel {
+public:
+    GridModel(CoalComparison& grid, const QFont& font, QObject* parent)
+        : QAbstractTableModel(parent)
+        , grid_(grid)
+        , bold_(font) {
+        bold_.setBold(true);
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : grid_.rows();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : grid_.columns();
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const int r = index.row(), c = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return qs(grid_.cell(r, c));
+        case Qt::ToolTipRole: {
+            const std::u16string tip = grid_.toolTip(r, c);
+            return tip.empty() ? QVariant() : QVariant(qs(tip));
+        }
+        case Qt::ForegroundRole:
+            return grid_.mark(r, c) == CellMark::Fault ? QVariant(colour(markedRowColour))
+                                                       : QVariant();
+        case Qt::FontRole:
+            return grid_.mark(r, c) == CellMark::Fault ? QVariant(bold_) : QVariant();
+        case Qt::BackgroundRole:
+            if (grid_.mark(r, c) == CellMark::Caution)
+                return colour(cautionColour);
+            return grid_.editable(r) ? QVariant() : QVariant(QPalette().alternateBase());
+        default:
+            return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+            return qs(grid_.rowLabel(section));
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        const Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        return grid_.editable(index.row()) ? f | Qt::ItemIsEditable : f;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole)
+            return false;
+        grid_.edit(index.row(), index.column(), value.toString().toStdU16String());
+        // The column's results no longer match what it holds: they go with the edit.
+        emit dataChanged(this->index(0, index.column()),
+                         this->index(rowCount() - 1, index.column()));
+        return true;
+    }
+    // The grid changed as a whole (a paste, a column added or removed, a 计算).
+    void reload() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    CoalComparison& grid_;
+    QFont bold_;
+};
+
+} // namespace
 
 void showCoalsDialog(QWidget* parent, Form& form, const QFont& font) {
     CoalComparison& grid = form.coals();
@@ -24,127 +103,103 @@ void showCoalsDialog(QWidget* parent, Form& form, const QFont& font) {
     dialog.setWindowTitle(qs(coalsItem.substr(0, coalsItem.size() - 1))); // without "…"
     dialog.setFont(font);
 
-    auto* table = new QTableWidget(&dialog);
+    auto* model = new GridModel(grid, font, &dialog);
+    auto* table = new QTableView(&dialog);
     table->setObjectName("Coals");
+    table->setModel(model);
     table->horizontalHeader()->hide(); // the names are the first row, editable like the rest
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
     auto* note = new QLabel(&dialog);
     note->setObjectName("Note");
     note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    QFont markedFont = font;
-    markedFont.setBold(true);
-    bool filling = false;
-    const auto fill = [&] {
-        filling = true;
-        table->clear();
-        table->setRowCount(grid.rows());
-        table->setColumnCount(grid.columns());
-        QStringList labels;
-        for (int r = 0; r < grid.rows(); ++r)
-            labels << qs(grid.rowLabel(r));
-        table->setVerticalHeaderLabels(labels);
-        for (int r = 0; r < grid.rows(); ++r)
-            for (int c = 0; c < grid.columns(); ++c) {
-                auto* item = new QTableWidgetItem(qs(grid.cell(r, c)));
-                if (!grid.editable(r)) {
-                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                    item->setBackground(dialog.palette().alternateBase());
-                }
-                if (grid.marked(r, c)) {
-                    item->setForeground(QColor::fromRgb(markedRowColour));
-                    item->setFont(markedFont);
-                }
-                table->setItem(r, c, item);
-            }
-        table->resizeColumnsToContents();
-        note->setText(qs(grid.note()));
-        note->setVisible(!grid.note().empty());
-        filling = false;
-    };
-    QObject::connect(table, &QTableWidget::itemChanged, &dialog, [&](QTableWidgetItem* item) {
-        if (!filling)
-            grid.edit(item->row(), item->column(), item->text().toStdU16String());
-    });
-
-    const auto button = [&](std::u16string_view text, const char* name) {
-        auto* b = new QPushButton(qs(text), &dialog);
-        b->setObjectName(name);
+    std::map<CoalsButton, QPushButton*> buttons;
+    for (const CoalsButtonItem& item : form.coalsButtons()) {
+        auto* b = new QPushButton(qs(item.text), &dialog);
+        b->setObjectName(qs(item.name));
         b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* paste = button(u"粘贴", "Paste");
-    QPushButton* add = button(u"添加煤种", "Add");
-    QPushButton* remove = button(u"删除煤种", "Remove");
-    QPushButton* use = button(u"用此煤种", "Use");
-    QPushButton* calculate = button(u"计算", "Calculate");
-    QPushButton* copy = button(copyButtonText, "Copy");
-    QPushButton* close = button(closeButtonText, "Close");
+        buttons[item.button] = b;
+    }
 
-    // As large as the grid, within the screen's free area; it grows as coals are added.
+    // The screen's free area less the dialog's own frame: it never runs off the screen, at
+    // any scaling; the grid scrolls within it.
     const auto fit = [&] {
         const QRect free = dialog.screen()->availableGeometry();
-        int width = table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth() + 48;
-        for (int c = 0; c < table->columnCount(); ++c)
-            width += std::max(table->columnWidth(c),
-                              static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c));
-        int height = 2 * table->frameWidth() + 120;
-        for (int r = 0; r < table->rowCount(); ++r)
+        const int frame = 2 * dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        table->resizeColumnsToContents();
+        int width = table->verticalHeader()->width() + 2 * table->frameWidth() + 40;
+        for (int c = 0; c < model->columnCount(); ++c)
+            width += table->columnWidth(c);
+        int height = 2 * table->frameWidth() + 160;
+        for (int r = 0; r < model->rowCount(); ++r)
             height += table->rowHeight(r);
-        dialog.resize(std::max(dialog.width(), std::clamp(width, 560, free.width() * 9 / 10)),
-                      std::max(dialog.height(), std::min(height, free.height() * 9 / 10)));
+        const QSize size(std::clamp(std::max(dialog.width(), width),
+                                    std::min(560, free.width() - frame), free.width() - frame),
+                         std::clamp(std::max(dialog.height(), height), 0, free.height() - frame));
+        // Centred over the window, and moved in where that would run off the screen.
+        QRect placed(QPoint(), size);
+        placed.moveCenter(parent->frameGeometry().center());
+        placed.moveLeft(
+            std::clamp(placed.left(), free.left(), free.right() - size.width() - frame / 2));
+        placed.moveTop(std::clamp(placed.top(), free.top(), free.bottom() - size.height() - frame));
+        dialog.setGeometry(placed);
     };
-    const auto column = [&] {
-        return std::max(0, table->currentColumn());
+    // After each change the view follows the model: its cells, its current cell, its note and
+    // which buttons may be pressed.
+    const auto show = [&](bool reload) {
+        if (reload)
+            model->reload();
+        const CellPlace current = grid.current();
+        table->setCurrentIndex(model->index(current.row, current.column));
+        note->setText(qs(grid.note()));
+        note->setVisible(!grid.note().empty());
+        for (const CoalsButtonItem& item : form.coalsButtons())
+            buttons[item.button]->setEnabled(item.enabled);
     };
-    const auto doPaste = [&] {
-        form.pasteCoals(QGuiApplication::clipboard()->text().toStdU16String());
-        fill();
+    QObject::connect(table->selectionModel(), &QItemSelectionModel::currentChanged, &dialog,
+                     [&](const QModelIndex& now) {
+                         if (now.isValid())
+                             grid.setCurrent({now.row(), now.column()});
+                     });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, [&] { show(false); });
+
+    const auto press = [&](CoalsButton button) {
+        if (button == CoalsButton::Close) {
+            dialog.reject();
+            return;
+        }
+        const std::u16string message = form.press(button);
+        show(true);
         fit();
+        if (!message.empty())
+            showErrorBox(&dialog, message);
     };
-    QObject::connect(paste, &QPushButton::clicked, &dialog, doPaste);
-    auto* shortcut = new QShortcut(QKeySequence::Paste, table);
-    QObject::connect(shortcut, &QShortcut::activated, &dialog, doPaste);
-    QObject::connect(add, &QPushButton::clicked, &dialog, [&] {
-        grid.addCoal();
-        fill();
-        fit();
-        table->setCurrentCell(CoalComparison::nameRow, grid.columns() - 1);
-    });
-    QObject::connect(remove, &QPushButton::clicked, &dialog, [&] {
-        if (grid.columns() > 1) // one coal stays, to type into
-            grid.removeCoal(column());
-        fill();
-    });
-    QObject::connect(use, &QPushButton::clicked, &dialog, [&] { form.useCoal(column()); });
-    QObject::connect(calculate, &QPushButton::clicked, &dialog, [&] {
-        form.calculateCoals();
-        fill();
-        fit();
-        if (const auto fault = grid.firstFault())
-            table->setCurrentCell(fault->first, fault->second);
-    });
-    QObject::connect(copy, &QPushButton::clicked, &dialog,
-                     [&] { QGuiApplication::clipboard()->setText(qs(form.coalsCopyText())); });
-    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    for (const auto& [button, widget] : buttons)
+        QObject::connect(widget, &QPushButton::clicked, &dialog,
+                         [press, button = button] { press(button); });
+    auto* paste = new QShortcut(QKeySequence::Paste, table);
+    QObject::connect(paste, &QShortcut::activated, &dialog, [press] { press(CoalsButton::Paste); });
 
     auto* layout = new QVBoxLayout(&dialog);
     auto* top = new QHBoxLayout;
-    for (QPushButton* b : {paste, add, remove, use})
-        top->addWidget(b);
+    auto* bottom = new QHBoxLayout;
+    for (const CoalsButtonItem& item : form.coalsButtons()) {
+        const bool above = item.button == CoalsButton::Paste || item.button == CoalsButton::Add ||
+                           item.button == CoalsButton::Remove || item.button == CoalsButton::Use;
+        (above ? top : bottom)->addWidget(buttons[item.button]);
+        if (item.button == CoalsButton::Calculate)
+            bottom->addStretch(1);
+    }
     top->addStretch(1);
     layout->addLayout(top);
     layout->addWidget(table, 1);
     layout->addWidget(note);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(calculate);
-    bottom->addStretch(1);
-    bottom->addWidget(copy);
-    bottom->addWidget(close);
     layout->addLayout(bottom);
-    fill();
-    table->setCurrentCell(CoalComparison::firstEntryRow, 0);
+    show(false);
     table->verticalHeader()->adjustSize();
     fit();
-
     dialog.exec();
 }

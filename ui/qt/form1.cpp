@@ -3,16 +3,16 @@
 #include "ui/controls.h"
 #include "ui/qt/coals_dialog.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/open_file.h"
 #include "ui/qt/pictures.h"
+#include "ui/qt/save_file.h"
 #include "ui/qt/table_dialog.h"
 #include "ui/qt/text.h"
+#include "ui/qt/title_dialog.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDateTime>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -25,8 +25,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QResource>
-#include <QSaveFile>
-#include <QStandardPaths>
+#include <QSettings>
 
 #include <algorithm>
 #include <limits>
@@ -253,6 +252,20 @@ void Form1::setClipboardText(std::u16string_view text) {
     QGuiApplication::clipboard()->setText(qs(text));
 }
 
+std::u16string Form1::clipboardText() const {
+    return QGuiApplication::clipboard()->text().toStdU16String();
+}
+
+// A tinted background and the checks on hover; back to the field's own palette when none.
+void Form1::markEntry(std::string_view control, std::u16string_view caution) {
+    QLineEdit* edit = field(control);
+    QPalette p = edit->parentWidget()->palette();
+    if (!caution.empty())
+        p.setColor(QPalette::Base, QColor::fromRgb(cautionColour));
+    edit->setPalette(p);
+    edit->setToolTip(qs(caution));
+}
+
 void Form1::showTable(const TableUpdate& first, const Recalculate& again) {
     showTableDialog(this, first, again, tableFont_);
 }
@@ -271,29 +284,38 @@ ReportTime Form1::localTime() const {
             now.time().minute()};
 }
 
-std::optional<std::u16string> Form1::chooseSavePath(std::u16string_view suggestedName) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QFileInfo::exists(folder))
-        folder = QDir::homePath();
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存计算书"),
-                                                      QDir(folder).filePath(qs(suggestedName)),
-                                                      QStringLiteral("网页文件 (*.html)"));
-    if (path.isEmpty())
-        return std::nullopt;
-    return QDir::toNativeSeparators(path).toStdU16String();
+std::optional<TitleBlock> Form1::editTitleBlock(const TitleBlock& title) {
+    return ::editTitleBlock(this, title, tableFont_);
 }
 
-// QSaveFile writes beside the target and renames over it only once all is written.
+std::optional<std::u16string> Form1::chooseSavePath(std::u16string_view suggestedName,
+                                                    std::u16string_view folder) {
+    return chooseReportPath(this, suggestedName, folder);
+}
+
+std::optional<std::u16string> Form1::chooseOpenPath(std::u16string_view folder) {
+    return chooseReportToOpen(this, folder);
+}
+
+FileContents Form1::readFile(std::u16string_view path) {
+    return readWholeFile(path);
+}
+
+// QSettings of the organisation and program Tarnovel: ~/.config/Tarnovel/Tarnovel.conf
+// (XDG_CONFIG_HOME moves it, as the tests do).
+std::u16string Form1::setting(std::string_view key) const {
+    return QSettings(QStringLiteral("Tarnovel"), QStringLiteral("Tarnovel"))
+        .value(qs(key))
+        .toString()
+        .toStdU16String();
+}
+
+void Form1::setSetting(std::string_view key, std::u16string_view value) {
+    QSettings(QStringLiteral("Tarnovel"), QStringLiteral("Tarnovel")).setValue(qs(key), qs(value));
+}
+
 std::optional<std::u16string> Form1::writeFile(std::u16string_view path, std::string_view bytes) {
-    QSaveFile file(QDir::fromNativeSeparators(qs(path)));
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-            static_cast<qint64>(bytes.size()) &&
-        file.commit())
-        return std::nullopt;
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return reason.toStdU16String();
+    return writeFileReplacing(path, bytes);
 }
 
 // The result fields are disabled, so a right-click on one reaches its frame and then the

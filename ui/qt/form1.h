@@ -44,10 +44,18 @@ private:
     void focus(std::string_view control) override;
     NumberFormat numberFormat() const override;
     void setClipboardText(std::u16string_view text) override;
+    std::u16string clipboardText() const override;
+    void markEntry(std::string_view control, std::u16string_view caution) override;
     void showTable(const TableUpdate& first, const Recalculate& again) override;
     void requestExit() override;
     ReportTime localTime() const override;
-    std::optional<std::u16string> chooseSavePath(std::u16string_view suggestedName) override;
+    std::optional<TitleBlock> editTitleBlock(const TitleBlock& title) override;
+    std::optional<std::u16string> chooseSavePath(std::u16string_view suggestedName,
+                                                 std::u16string_view folder) override;
+    std::optional<std::u16string> chooseOpenPath(std::u16string_view folder) override;
+    FileContents readFile(std::u16string_view path) override;
+    std::u16string setting(std::string_view key) const override;
+    void setSetting(std::string_view key, std::u16string_view value) override;
     std::optional<std::u16string> writeFile(std::u16string_view path,
                                             std::string_view bytes) override;
     void showCoals(Form& form) override;

@@ -4,6 +4,7 @@
 #include "ui/qt/text.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -38,10 +40,16 @@ void fill(QTableWidget* table, const Table& t, const QFont& font) {
         const TableRow& row = t.rows[r];
         for (int c = 0; c < table->columnCount(); ++c) {
             auto* item = new QTableWidgetItem(qs(row.cells[c]));
-            if (row.marked) {
+            if (row.mark == CellMark::Fault) {
                 item->setForeground(marked);
                 item->setFont(markedFont);
+            } else if (row.mark == CellMark::Emphasis) {
+                item->setFont(markedFont);
+            } else if (row.mark == CellMark::Caution) {
+                item->setBackground(QColor::fromRgb(cautionColour));
             }
+            if (const std::u16string tip = row.tip(static_cast<std::size_t>(c)); !tip.empty())
+                item->setToolTip(qs(tip));
             table->setItem(r, c, item);
         }
     }
@@ -59,23 +67,48 @@ void showTableDialog(QWidget* parent, const TableUpdate& first, const Recalculat
     dialog.setFont(font);
     auto* layout = new QVBoxLayout(&dialog);
 
-    // The dialog's own entries, each with its name and unit, and "计算".
-    std::vector<QLineEdit*> edits;
+    // The dialog's own entries, each with its name, unit and what it is on hover, and "计算".
+    // A choice is a list to pick from; a unit may be one too. A choice made recomputes at
+    // once (a surface chosen brings its own figures into the entries below it).
+    struct EntryWidgets {
+        QLineEdit* edit = nullptr;
+        QComboBox* choice = nullptr;
+        QComboBox* unit = nullptr;
+    };
+    std::vector<EntryWidgets> edits;
     QPushButton* recalculate = nullptr;
+    std::function<void()> recompute;
     if (!t.entries.empty()) {
         auto* grid = new QGridLayout;
         for (int k = 0; k < static_cast<int>(t.entries.size()); ++k) {
             const TableEntry& e = t.entries[k];
-            auto* edit = new QLineEdit(qs(e.text), &dialog);
-            edit->setObjectName(QString("Entry%1").arg(k));
-            edit->setMaxLength(std::numeric_limits<int>::max());
+            EntryWidgets w;
+            QWidget* field = nullptr;
+            if (!e.choices.empty()) {
+                w.choice = new QComboBox(&dialog);
+                field = w.choice;
+            } else {
+                w.edit = new QLineEdit(qs(e.text), &dialog);
+                w.edit->setMaxLength(std::numeric_limits<int>::max());
+                field = w.edit;
+            }
+            field->setObjectName(QString("Entry%1").arg(k));
+            field->setToolTip(qs(e.hint));
             auto* label = new QLabel(qs(e.label), &dialog);
-            label->setBuddy(edit);
-            edit->setAccessibleName(label->text());
+            label->setBuddy(field);
+            label->setToolTip(qs(e.hint));
+            field->setAccessibleName(label->text());
             grid->addWidget(label, k, 0);
-            grid->addWidget(edit, k, 1);
-            grid->addWidget(new QLabel(qs(e.unit), &dialog), k, 2);
-            edits.push_back(edit);
+            grid->addWidget(field, k, 1);
+            if (!e.unitChoices.empty()) {
+                w.unit = new QComboBox(&dialog);
+                w.unit->setObjectName(QString("Unit%1").arg(k));
+                w.unit->setAccessibleName(label->text() + QStringLiteral("的单位"));
+                grid->addWidget(w.unit, k, 2);
+            } else {
+                grid->addWidget(new QLabel(qs(e.unit), &dialog), k, 2);
+            }
+            edits.push_back(w);
         }
         recalculate = new QPushButton(QStringLiteral("计算"), &dialog);
         recalculate->setObjectName("Recalculate");
@@ -83,6 +116,41 @@ void showTableDialog(QWidget* parent, const TableUpdate& first, const Recalculat
         grid->addWidget(recalculate, static_cast<int>(t.entries.size()) - 1, 3);
         grid->setColumnStretch(4, 1);
         layout->addLayout(grid);
+    }
+    // The entries as the model has them: a choice's items and the one chosen; texts only where
+    // the model changed them, so that what is being typed stays.
+    bool filling = false;
+    const auto showEntries = [&] {
+        filling = true;
+        for (std::size_t k = 0; k < edits.size() && k < t.entries.size(); ++k) {
+            const TableEntry& e = t.entries[k];
+            const auto fillChoice = [](QComboBox* box, const std::vector<std::u16string>& items,
+                                       const std::u16string& chosen) {
+                box->clear();
+                for (const std::u16string& item : items)
+                    box->addItem(qs(item));
+                box->setCurrentText(qs(chosen));
+            };
+            if (edits[k].choice)
+                fillChoice(edits[k].choice, e.choices, e.text);
+            else if (edits[k].edit->text() != qs(e.text))
+                edits[k].edit->setText(qs(e.text));
+            if (edits[k].unit)
+                fillChoice(edits[k].unit, e.unitChoices, e.unit);
+        }
+        filling = false;
+    };
+    showEntries();
+    QLabel* answer = nullptr;
+    if (!t.answer.empty()) {
+        answer = new QLabel(qs(t.answer), &dialog);
+        answer->setObjectName("Answer");
+        answer->setWordWrap(true);
+        answer->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont bold = font;
+        bold.setBold(true);
+        answer->setFont(bold);
+        layout->addWidget(answer);
     }
     QLabel* note = nullptr;
     if (!t.note.empty()) {
@@ -92,7 +160,6 @@ void showTableDialog(QWidget* parent, const TableUpdate& first, const Recalculat
         note->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(note);
     }
-
     auto* table = new QTableWidget(0, static_cast<int>(t.columns.size()), &dialog);
     table->setObjectName(qs(t.name));
     QStringList headers;
@@ -124,24 +191,42 @@ void showTableDialog(QWidget* parent, const TableUpdate& first, const Recalculat
         if (u.message.empty())
             return;
         showErrorBox(&dialog, u.message);
-        if (u.badEntry >= 0 && u.badEntry < static_cast<int>(edits.size())) {
-            edits[u.badEntry]->setFocus(Qt::OtherFocusReason);
-            edits[u.badEntry]->selectAll();
+        if (u.badEntry >= 0 && u.badEntry < static_cast<int>(edits.size()) &&
+            edits[u.badEntry].edit) {
+            edits[u.badEntry].edit->setFocus(Qt::OtherFocusReason);
+            edits[u.badEntry].edit->selectAll();
         }
     };
-    if (recalculate)
-        QObject::connect(recalculate, &QPushButton::clicked, &dialog, [&] {
-            std::vector<std::u16string> texts;
-            for (QLineEdit* edit : edits)
-                texts.push_back(edit->text().toStdU16String());
-            const TableUpdate u = again(texts);
+    if (recalculate) {
+        recompute = [&] {
+            std::vector<TableInput> inputs;
+            for (const EntryWidgets& w : edits) {
+                TableInput input;
+                if (w.edit)
+                    input.text = w.edit->text().toStdU16String();
+                input.choice = w.choice ? w.choice->currentIndex() : -1;
+                input.unitChoice = w.unit ? w.unit->currentIndex() : -1;
+                inputs.push_back(std::move(input));
+            }
+            const TableUpdate u = again(inputs);
             t = u.table;
             fill(table, t, font);
+            showEntries();
             if (note)
                 note->setText(qs(t.note));
+            if (answer)
+                answer->setText(qs(t.answer));
             report(u);
-        });
-
+        };
+        QObject::connect(recalculate, &QPushButton::clicked, &dialog, [&] { recompute(); });
+        for (const EntryWidgets& w : edits)
+            for (QComboBox* box : {w.choice, w.unit})
+                if (box)
+                    QObject::connect(box, &QComboBox::currentIndexChanged, &dialog, [&] {
+                        if (!filling)
+                            recompute();
+                    });
+    }
     // The screen's free area less the dialog's own frame (a title bar and borders, as the
     // style draws them): the dialog never runs off the screen, at any scaling.
     const QRect free = dialog.screen()->availableGeometry();

@@ -1,6 +1,9 @@
+#include "calc/checks.h"
+#include "testing/coal_tables.h"
 #include "testing/memory_window.h"
 #include "ui/qt/form1.h"
 #include "ui/qt/pictures.h"
+#include "ui/qt/tests/window_test.h"
 #include "ui/qt/text.h"
 
 #include <QApplication>
@@ -37,6 +40,8 @@
 #include <memory>
 #include <utility>
 
+using namespace std::literals;
+
 namespace {
 
 // The caption, default text or label text a control shows; empty for a picture.
@@ -58,221 +63,13 @@ QString shownText(QWidget* w) {
 const QStringList songFaces = {"Tarnovel Song", "SimSun", "Noto Serif CJK SC", "AR PL UMing CN",
                                "AR PL UMing TW MBE"};
 
-class Form1Test : public QObject {
+class Form1Test : public QObject, private WindowTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<Form1> form;
-    // Every modal dialog, message box and popup menu goes through this guard: a test
-    // says what to do with the next ones it expects; any other is closed and reported,
-    // so a stray window can neither hang the run nor pass unseen.
-    QTimer guard;
-    std::deque<std::function<void(QWidget*)>> expected;
-    QList<QPointer<QWidget>> handled;
-    QStringList strays;
-
-    template <class T = QWidget> T* child(const QString& name) {
-        T* w = form->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-    QStringList results() {
-        return {child<QLineEdit>("Text12")->text(), child<QLineEdit>("Text13")->text(),
-                child<QLineEdit>("Text14")->text()};
-    }
-    QStringList entries() {
-        QStringList texts;
-        for (int i = 1; i <= 11; ++i)
-            texts << child<QLineEdit>(QString("Text%1").arg(i))->text();
-        return texts;
-    }
-    void expect(std::function<void(QWidget*)> handler) { expected.push_back(std::move(handler)); }
-    // The next window is a message box: its text and button texts are kept, and it is closed.
-    void expectMessage(QString* text, QStringList* buttons = nullptr) {
-        expect([text, buttons](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            QVERIFY2(box, "a message box was expected");
-            *text = box->text();
-            if (buttons)
-                for (QAbstractButton* b : box->buttons())
-                    *buttons << b->text();
-            box->done(QMessageBox::Ok);
-        });
-    }
-    // The next window is the results' menu: the enabled state of each item is kept, and
-    // `item` is chosen if it is enabled (otherwise the menu is closed).
-    void expectMenu(const QString& item, QMap<QString, bool>* enabled = nullptr) {
-        expect([item, enabled](QWidget* w) {
-            auto* menu = qobject_cast<QMenu*>(w);
-            QVERIFY2(menu, "a menu was expected");
-            QAction* chosen = nullptr;
-            for (QAction* a : menu->actions()) {
-                if (a->isSeparator())
-                    continue;
-                if (enabled)
-                    enabled->insert(a->text(), a->isEnabled());
-                if (a->text() == item && a->isEnabled())
-                    chosen = a;
-            }
-            if (chosen)
-                menu->setActiveAction(chosen);
-            QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
-        });
-    }
-    // A right-click as the window system delivers it, at `at` in `w`.
-    void rightClick(QWidget* w, QPoint at) {
-        const QPoint inWindow = w->mapTo(form.get(), at);
-        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, inWindow);
-        QCoreApplication::processEvents();
-    }
-    void rightClickResult(int row) {
-        QWidget* field = child(QString("Text%1").arg(12 + row));
-        rightClick(field, field->rect().center());
-    }
-    void calculate() { QTest::mouseClick(child("Command1"), Qt::LeftButton); }
-    // The 计算过程 dialog's table, read through the results' menu, as rows of cells.
-    QList<QStringList> readSheet(bool* bold = nullptr, int boldRow = -1) {
-        QList<QStringList> rows;
-        expectMenu("计算过程…");
-        expect([&](QWidget* w) {
-            QCOMPARE(w->objectName(), QString("SheetDialog"));
-            QCOMPARE(w->windowTitle(), QString("计算过程"));
-            auto* table = w->findChild<QTableWidget*>("Sheet");
-            for (int c = 0; c < table->columnCount(); ++c)
-                QCOMPARE(table->horizontalHeaderItem(c)->text(),
-                         QStringList({"名称", "符号", "数值", "单位", "算式"})[c]);
-            for (int r = 0; r < table->rowCount(); ++r) {
-                QStringList cells;
-                for (int c = 0; c < table->columnCount(); ++c)
-                    cells << table->item(r, c)->text();
-                rows << cells;
-            }
-            if (bold)
-                *bold = table->item(boldRow, 2)->font().bold();
-            QTest::keyClick(w, Qt::Key_Escape);
-        });
-        rightClickResult(0);
-        if (!QTest::qWaitFor([this] { return expected.empty(); }))
-            qWarning("the 计算过程 dialog never appeared");
-        return rows;
-    }
-    // 酸露点对比, opened through the results' menu; `act` works in the dialog before its
-    // table is read as rows of cells; then Esc closes it.
-    QList<QStringList> readAcid(const std::function<void(QWidget*)>& act = {}) {
-        QList<QStringList> rows;
-        expectMenu("酸露点对比…");
-        expect([&rows, act](QWidget* w) {
-            QCOMPARE(w->objectName(), QString("AcidDialog"));
-            QCOMPARE(w->windowTitle(), QString("酸露点对比"));
-            if (act)
-                act(w);
-            auto* table = w->findChild<QTableWidget*>("Acid");
-            for (int c = 0; c < table->columnCount(); ++c)
-                QCOMPARE(table->horizontalHeaderItem(c)->text(),
-                         QStringList({"方法", "露点（℃）", "依据", "来源"})[c]);
-            for (int r = 0; r < table->rowCount(); ++r) {
-                QStringList cells;
-                for (int c = 0; c < table->columnCount(); ++c)
-                    cells << table->item(r, c)->text();
-                rows << cells;
-            }
-            QTest::keyClick(w, Qt::Key_Escape);
-        });
-        rightClickResult(0);
-        if (!QTest::qWaitFor([this] { return expected.empty(); }))
-            qWarning("the 酸露点对比 dialog never appeared");
-        return rows;
-    }
-    static QString dewPoint(const QList<QStringList>& rows, const QString& method) {
-        for (const QStringList& r : rows)
-            if (r[0] == method)
-                return r[1];
-        return "(no row " + method + ")";
-    }
-    // Types `text` into the dialog's entry `k` and presses its "计算".
-    static void recalculate(QWidget* dialog, int k, const QString& text) {
-        dialog->findChild<QLineEdit*>(QString("Entry%1").arg(k))->setText(text);
-        QTest::mouseClick(dialog->findChild<QPushButton*>("Recalculate"), Qt::LeftButton);
-    }
-    // 保存计算书 through the results' menu and the save dialog, as a user saves to `path`;
-    // what the dialog offered first, and the message that follows, if asked for.
-    void saveReportAs(const QString& path, QString* offered = nullptr, QString* message = nullptr) {
-        expectMenu("保存计算书…");
-        expect([path, offered](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            QVERIFY2(dialog, "the save dialog was expected");
-            if (offered)
-                *offered = dialog->selectedFiles().value(0);
-            dialog->setDirectory(QFileInfo(path).absolutePath());
-            // Typed into the name field, as a user types it.
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(path).fileName());
-            // Past the dialog's own checks of a name, as a name the system refuses gets there.
-            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-        });
-        if (message)
-            expectMessage(message);
-        rightClickResult(0);
-        QTRY_VERIFY(expected.empty());
-    }
-    // 多煤种对比, opened through the results' menu; `act` works in it, then it is closed.
-    void openCoals(const std::function<void(QWidget*)>& act) {
-        expectMenu("多煤种对比…");
-        expect([act](QWidget* w) {
-            QCOMPARE(w->objectName(), QString("CoalsDialog"));
-            QCOMPARE(w->windowTitle(), QString("多煤种对比"));
-            act(w);
-            QTest::mouseClick(w->findChild<QPushButton*>("Close"), Qt::LeftButton);
-        });
-        rightClickResult(0);
-        QTRY_VERIFY(expected.empty());
-    }
-    static QString cell(const QList<QStringList>& rows, const QString& symbol, int column = 2) {
-        for (const QStringList& r : rows)
-            if (r[1] == symbol)
-                return r[column];
-        return "(no row " + symbol + ")";
-    }
-
 private slots:
-    void initTestCase() {
-        guard.setInterval(20);
-        connect(&guard, &QTimer::timeout, this, [this] {
-            QWidget* w = QApplication::activePopupWidget();
-            if (!w)
-                w = QApplication::activeModalWidget();
-            if (!w || handled.contains(w))
-                return;
-            handled << w;
-            if (expected.empty()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                strays << (box ? box->text() : w->metaObject()->className());
-                w->close();
-                return;
-            }
-            // Acted on from the event loop, not inside this timer's slot: what the action
-            // opens next (a dialog from a menu item) must find the guard running.
-            auto handler = std::move(expected.front());
-            expected.pop_front();
-            QTimer::singleShot(0, w, [handler, w] { handler(w); });
-        });
-        guard.start();
-    }
-
-    void init() {
-        form = std::make_unique<Form1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-
-    void cleanup() {
-        form.reset();
-        const bool allAppeared = expected.empty();
-        const QStringList seen = std::exchange(strays, {});
-        expected.clear();
-        QVERIFY2(allAppeared, "an expected dialog or menu never appeared");
-        QVERIFY2(seen.isEmpty(), qPrintable(seen.join(" | ")));
-    }
+    void initTestCase() { startGuard(); }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void controlsArePlacedAsDesigned_data() {
         QTest::addColumn<QString>("container");
@@ -517,18 +314,28 @@ private slots:
                                   {u"60", u"50", u"", u"1"},
                                   {u"1", u"0", u"-1", u"1"},
                                   {u"1", u"0", u"", u"0"}})
-            texts << qs(readAcidEntries(entry, point).message);
+            texts << qs(readAcidEntries(entry, SO3Unit::PpmWet, point).message);
         texts << qs(reportFailedMessage(u"/x", u"y")) << qs(reportFileName({}));
+        // 多煤种对比 with every kind of row not read, cell converted, refusal and caution.
         CoalComparison coals;
         coals.start({});
-        coals.paste(u"Mad\t1\n\nMt\t2\n", {});
+        for (const EmbeddedText& table : coalTableFiles)
+            coals.paste(fromUtf8(table.text), {}, point);
+        // What a note quotes is the table's text, the user's, drawn by whatever face has it.
+        static const QRegularExpression quoted("“[^”]*”");
+        texts << qs(coals.note()).remove(quoted);
+        for (std::u16string_view refused :
+             {u"Mt\t1\0"sv, u"\t\n"sv, u"a\tb\nc\td\n"sv, u"Car\t1\nCar\t2\n"sv,
+              u"Qnet,ar Btu/lb\t1\n"sv, u"Car ‰\t1\n"sv})
+            texts << qs(coals.paste(refused, {}, point));
+        coals.edit(CoalComparison::firstEntryRow + 7, 1, u"22.35");
         coals.calculate(point, {});
         for (int r = 0; r < coals.rows(); ++r) {
             texts << qs(coals.rowLabel(r));
-            for (int c = 0; c < coals.columns(); ++c)
-                texts << qs(coals.cell(r, c));
+            for (int c = 0; c < coals.columns() && r != CoalComparison::nameRow; ++c)
+                texts << qs(coals.cell(r, c)).remove(quoted)
+                      << qs(coals.toolTip(r, c)).remove(quoted);
         }
-        texts << qs(coals.note());
 
         const QRawFont face = QRawFont::fromFont(QFont("Tarnovel Song"));
         QCOMPARE(face.familyName(), QString("Tarnovel Song"));
@@ -740,53 +547,57 @@ private slots:
         QVERIFY(!result->isEnabled());
     }
 
-    // The results' right-click menu, on the field or anywhere in its row: one result at
-    // full precision, or all three as spreadsheet cells.
-    void rightClickOnAResultRowCopies() {
-        calculate();
-        QMap<QString, bool> enabled;
-        expectMenu("复制此结果", &enabled);
+    // The results' right-click menu, on the field or anywhere in its row: what the model
+    // offers, in its order, enabled as it says; one result, or all three as spreadsheet cells.
+    void theResultsMenuIsTheModels() {
+        for (bool calculated : {false, true}) {
+            if (calculated)
+                calculate();
+            const auto model = modelOfWindow(calculated);
+            const std::vector<MenuItem> items = model->form.resultsMenu(1);
+            QStringList shown;
+            expect([&shown](QWidget* w) {
+                auto* menu = qobject_cast<QMenu*>(w);
+                QVERIFY(menu);
+                for (QAction* a : menu->actions())
+                    shown << (a->isSeparator() ? QString("|")
+                                               : a->text() + (a->isEnabled() ? "+" : "-"));
+                QTest::keyClick(menu, Qt::Key_Escape);
+            });
+            rightClickResult(1);
+            QTRY_VERIFY(expected.empty());
+            QStringList wanted;
+            for (const MenuItem& item : items)
+                wanted << (item.separatorBefore ? QStringList{"|"} : QStringList{})
+                       << qs(item.text) + (item.enabled ? "+" : "-");
+            QCOMPARE(shown, wanted);
+        }
+        const auto model = modelOfWindow();
+        expectMenu(qs(copyOneItem));
         rightClickResult(1);
         QTRY_VERIFY(expected.empty());
-        QCOMPARE(enabled, (QMap<QString, bool>{{"复制此结果", true},
-                                               {"复制全部结果", true},
-                                               {"计算过程…", true},
-                                               {"酸露点对比…", true},
-                                               {"保存计算书…", true},
-                                               {"多煤种对比…", true}}));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("86.55616282714003"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), results()[1]);
 
         // The row's caption and picture lead to the same row's result.
-        expectMenu("复制此结果");
+        expectMenu(qs(copyOneItem));
         rightClick(child("Label16"), {5, 5});
         QTRY_VERIFY(expected.empty());
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("87.47689663904744"));
-        expectMenu("复制此结果");
+        QCOMPARE(QGuiApplication::clipboard()->text(), results()[2]);
+        expectMenu(qs(copyOneItem));
         rightClick(child("Image1"), {150, 10});
         QTRY_VERIFY(expected.empty());
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("87.28481783477017"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), results()[0]);
 
-        expectMenu("复制全部结果");
+        expectMenu(qs(copyAllItem));
         rightClickResult(0);
         QTRY_VERIFY(expected.empty());
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("公式一\t87.28481783477017\t℃\n"
-                                                               "公式二\t86.55616282714003\t℃\n"
-                                                               "公式三\t87.47689663904744\t℃\n"));
+        model->form.choose(MenuCommand::CopyAll, 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), qs(model->view.clipboard));
         // The narrow field shows its whole value when hovered.
-        QCOMPARE(child("Text12")->toolTip(), QString("87.28481783477017"));
+        QCOMPARE(child("Text12")->toolTip(), results()[0]);
     }
 
-    void nothingToCopyBeforeACalculateAndNoMenuOutsideTheResults() {
-        QMap<QString, bool> enabled;
-        expectMenu("复制此结果", &enabled);
-        rightClickResult(2);
-        QTRY_VERIFY(expected.empty());
-        QCOMPARE(enabled, (QMap<QString, bool>{{"复制此结果", false},
-                                               {"复制全部结果", false},
-                                               {"计算过程…", false},
-                                               {"酸露点对比…", false},
-                                               {"保存计算书…", false},
-                                               {"多煤种对比…", true}}));
+    void noMenuOutsideTheResults() {
         // Between the rows and on the other frames: no menu (a stray would be reported).
         rightClick(child("Frame3"), {200, 55});
         rightClick(child("Frame2"), {200, 120});
@@ -794,44 +605,42 @@ private slots:
         QTest::qWait(100);
     }
 
-    // 计算过程 after the defaults: every quantity as the core formed it, and the checks.
-    void sheetShowsTheLastCalculationAndCopiesIt() {
+    // Each view of a Calculate draws the model's table: 计算过程, 酸露点对比 and 冷端校核, after
+    // the defaults, after an arithmetic failure (the step marked) and without sulfur.
+    void theViewsDrawTheModelsTables_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("defaults") << "Text1"
+                                  << "18.4";
+        QTest::newRow("no ash: formula two fails") << "Text2"
+                                                   << "0";
+        QTest::newRow("no sulfur: no SO3") << "Text7"
+                                           << "0";
+        QTest::newRow("ash-rich: formula two low") << "Text2"
+                                                   << "28";
+    }
+    void theViewsDrawTheModelsTables() {
+        QFETCH(QString, entry);
+        QFETCH(QString, text);
+        child<QLineEdit>(entry)->setText(text);
+        QString message;
+        if (text == "0" && entry == "Text2")
+            expectMessage(&message);
         calculate();
-        const QList<QStringList> rows = readSheet();
-        QCOMPARE(rows.size(), 11 + 3 + 17);
-        QCOMPARE(cell(rows, "ts"), QString("41.449460785595555"));
-        QCOMPARE(cell(rows, "V0"), QString("6.031965237500001"));
-        QCOMPARE(cell(rows, "x"), QString("8.282494724486527"));
-        QCOMPARE(cell(rows, "t1"), QString("87.28481783477017"));
-        QCOMPARE(cell(rows, "ΣMt…St,ar"), QString("100.05"));
-        QCOMPARE(cell(rows, "QM"), QString("22778"));
-        QCOMPARE(cell(rows, "Qet,ar - QM"), QString("792（3.4 %）"));
-        QCOMPARE(cell(rows, "St,ar", 0), QString("收到基硫"));
-        QCOMPARE(rows.first(), QStringList({"除尘器出口空气过量系数", "α", "1.4", "", "输入值"}));
-
-        // 复制: a header line, then one tab-separated line per row.
-        expectMenu("计算过程…");
-        expect([](QWidget* w) {
-            QTest::mouseClick(w->findChild<QPushButton*>("Copy"), Qt::LeftButton);
-            QTest::mouseClick(w->findChild<QPushButton*>("Close"), Qt::LeftButton);
-        });
-        rightClickResult(0);
         QTRY_VERIFY(expected.empty());
-        const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
-        QCOMPARE(lines.size(), 1 + 31 + 1); // and the last line ends too
-        QCOMPARE(lines[0], QString("名称\t符号\t数值\t单位\t算式"));
-        QVERIFY(lines.contains("水蒸气露点\tts\t41.449460785595555\t℃\t"
-                               "((x × 8.4064 - 1.2102) - (x × 0.4794) × x) + "
-                               "((x × 0.01042) × x) × x"));
-        QCOMPARE(lines.last(), QString());
+        for (MenuCommand command : {MenuCommand::Sheet, MenuCommand::Acid, MenuCommand::ColdEnd}) {
+            const auto model = modelOfWindow();
+            model->view.messages.clear();
+            const Table t = tableOf(*model, command);
+            openView(command, [&t](QWidget* w) { expectDrawn(w, t); });
+        }
     }
 
     // The dialog stays within the screen's free area at any scaling, and the long
     // expressions wrap within their column instead of running off the side.
     void sheetFitsTheScreenAndWrapsLongExpressions() {
         calculate();
-        expectMenu("计算过程…");
-        expect([](QWidget* w) {
+        openView(MenuCommand::Sheet, [](QWidget* w) {
             const QRect free = w->screen()->availableGeometry();
             QVERIFY(w->width() <= free.width());
             QVERIFY(w->height() <= free.height());
@@ -844,126 +653,74 @@ private slots:
             QVERIFY(rowOfX >= 0);
             // An entry's row holds one line; the expression of x takes several.
             QVERIFY(table->rowHeight(rowOfX) >= 2 * table->rowHeight(0));
-            QTest::keyClick(w, Qt::Key_Escape);
         });
-        rightClickResult(0);
-        QTRY_VERIFY(expected.empty());
     }
 
-    // After Aar = 0 the quantities before formula two's increment stand, that row says
-    // 除以零, and nothing after it was formed.
-    void sheetAfterAnArithmeticFailureMarksTheStep() {
-        child<QLineEdit>("Text2")->setText("0");
-        QString message;
-        expectMessage(&message);
-        calculate();
-        QCOMPARE(results(), QStringList({"", "", ""}));
-        bool marked = false;
-        const QList<QStringList> rows = readSheet(&marked, 11 + 3 + 13);
-        QCOMPARE(cell(rows, "Aar"), QString("0"));
-        QCOMPARE(cell(rows, "A2"), QString("0"));
-        QCOMPARE(cell(rows, "Δt1"), QString("48.56534776108871")); // 1.25^0 = 1
-        QCOMPARE(cell(rows, "Δt2"), QString("除以零"));
-        QVERIFY(marked);
-        for (const char* later : {"t1", "t2", "t3"})
-            QCOMPARE(cell(rows, later), QString("—"));
-    }
-
-    // The sheet shows what the results on screen came from: greyed until a Calculate has
+    // The views show what the results on screen came from: greyed until a Calculate has
     // computed, greyed again after a mistyped entry, unchanged by later edits.
-    void sheetFollowsTheLastCalculateOnly() {
+    void viewsFollowTheLastCalculateOnly() {
         calculate();
+        const Table before = tableOf(*modelOfWindow(), MenuCommand::Sheet);
         child<QLineEdit>("Text7")->setText("2.5");
-        QCOMPARE(cell(readSheet(), "St,ar"), QString("0.33"));
+        openView(MenuCommand::Sheet, [&before](QWidget* w) { expectDrawn(w, before); });
 
         child<QLineEdit>("Text7")->setText("abc");
         QString message;
         expectMessage(&message);
         calculate();
         QMap<QString, bool> enabled;
-        expectMenu("计算过程…", &enabled);
+        expectMenu(itemOf(MenuCommand::Sheet), &enabled);
         rightClickResult(0);
         QTRY_VERIFY(expected.empty());
-        QCOMPARE(enabled.value("计算过程…"), false);
+        for (MenuCommand command : {MenuCommand::Sheet, MenuCommand::Acid, MenuCommand::ColdEnd})
+            QCOMPARE(enabled.value(itemOf(command)), false);
     }
 
-    // 酸露点对比 of the defaults at 1 % furnace conversion, 0 % SCR: the window's results as
-    // on screen beside the correlations; "复制" copies the table as cells.
-    void acidComparisonOfTheDefaults() {
+    // A view's entries: what is typed and chosen goes to the model, and the dialog draws
+    // what the model makes of it; a mistyped entry is named and gets the cursor; the texts
+    // stay while the program runs. 酸露点对比: a measured SO3 in mg/m³; 冷端校核: another
+    // surface (bringing its own k and t), then k typed, then the design row chosen, at
+    // 酸露点对比's entries as they last read well.
+    void viewEntriesReachTheModel() {
         calculate();
-        QString copied;
-        const QList<QStringList> rows = readAcid([&copied](QWidget* w) {
-            QCOMPARE(w->findChild<QLineEdit*>("Entry0")->text(), QString("1"));
-            QCOMPARE(w->findChild<QLineEdit*>("Entry1")->text(), QString("0"));
-            QCOMPARE(w->findChild<QLineEdit*>("Entry2")->text(), QString(""));
-            QCOMPARE(w->findChild<QLineEdit*>("Entry3")->text(), QString("101.325"));
-            QVERIFY(w->findChild<QLabel*>("Note")->text().contains("SO3 2.54588"));
-            QTest::mouseClick(w->findChild<QPushButton*>("Copy"), Qt::LeftButton);
-            copied = QGuiApplication::clipboard()->text();
+        const auto model = modelOfWindow();
+        const std::vector<TableInput> acid{u"1", u"0", TableInput(u"10", -1, 1), u"101.325"};
+        const Table measured = tableOf(*model, MenuCommand::Acid, {acid});
+        openView(MenuCommand::Acid, [&](QWidget* w) {
+            w->findChild<QLineEdit*>("Entry2")->setText("10");
+            w->findChild<QComboBox*>("Unit2")->setCurrentIndex(1); // recomputes at once
+            expectDrawn(w, measured);
         });
-        QCOMPARE(rows.size(), 11);
-        QCOMPARE(dewPoint(rows, "公式一（主窗口）"), QString("87.28481783477017"));
-        QCOMPARE(dewPoint(rows, "公式二（主窗口）"), QString("86.55616282714003"));
-        QCOMPARE(dewPoint(rows, "公式三（主窗口）"), QString("87.47689663904744"));
-        QCOMPARE(dewPoint(rows, "Verhoff–Banchero").left(6), QString("122.13"));
-        QCOMPARE(dewPoint(rows, "ZareNezhad").left(6), QString("120.73"));
-        QCOMPARE(dewPoint(rows, "Okkes").left(6), QString("120.05"));
-        QCOMPARE(dewPoint(rows, "水蒸气露点（IAPWS-IF97）").left(5), QString("42.42"));
-        const QStringList lines = copied.split('\n');
-        QCOMPARE(lines.size(), 1 + 11 + 1);
-        QCOMPARE(lines[0], QString("方法\t露点（℃）\t依据\t来源"));
-        QVERIFY(lines[1].startsWith("公式一（主窗口）\t87.28481783477017\t"));
-    }
+        openView(MenuCommand::Acid, [&](QWidget* w) { expectDrawn(w, measured); }); // kept
 
-    // A measured SO3 replaces the estimate; the entries keep what was typed while the
-    // program runs, and a mistyped one is named and gets the cursor.
-    void acidEntriesRecomputeAndKeepWhatWasTyped() {
-        calculate();
-        const QString estimated = dewPoint(readAcid(), "Okkes");
-        QString note;
-        const QList<QStringList> measured = readAcid([&note](QWidget* w) {
-            recalculate(w, 2, "5");
-            note = w->findChild<QLabel*>("Note")->text();
-        });
-        QVERIFY(note.contains("SO3 5 ppm（实测）"));
-        QVERIFY(dewPoint(measured, "Okkes") != estimated);
-        QCOMPARE(dewPoint(measured, "Okkes").left(6), QString("125.30")); // 8.28 % H2O, 5 ppm
-
-        QString message;
-        QString focused;
-        readAcid([this, &message, &focused](QWidget* w) {
-            QCOMPARE(w->findChild<QLineEdit*>("Entry2")->text(), QString("5")); // kept
+        QString message, focused;
+        openView(MenuCommand::Acid, [&](QWidget* w) {
             expectMessage(&message);
             recalculate(w, 0, "abc");
-            // The dialog's focus, whether or not it is active again yet.
             focused = w->focusWidget() ? w->focusWidget()->objectName() : QString();
         });
-        QCOMPARE(message,
-                 QString("输入错误（数字转换）：\n“炉内 SO2→SO3 转化率（%）”中的“abc”不是数字。\n"
-                         "请改正后再按“计算”。"));
+        tableOf(*model, MenuCommand::Acid, {{u"abc", u"0", TableInput(u"10", -1, 1), u"101.325"}});
+        QCOMPARE(message, qs(model->view.tableMessages.back()));
         QCOMPARE(focused, QString("Entry0"));
+
+        const std::vector<TableInput> economizer{TableInput({}, 2), u"125", u"20", u"1", u"10",
+                                                 TableInput({}, 0)};
+        const std::vector<TableInput> typedK{TableInput({}, 2), u"125", u"70",
+                                             u"0.05",           u"10",  TableInput({}, 0)};
+        const std::vector<TableInput> formulaOne{TableInput({}, 2), u"125", u"70",
+                                                 u"0.05",           u"10",  TableInput({}, 1)};
+        const std::vector<Table> steps{tableOf(*model, MenuCommand::ColdEnd, {economizer}),
+                                       tableOf(*model, MenuCommand::ColdEnd, {typedK}),
+                                       tableOf(*model, MenuCommand::ColdEnd, {formulaOne})};
+        openView(MenuCommand::ColdEnd, [&](QWidget* w) {
+            w->findChild<QComboBox*>("Entry0")->setCurrentIndex(2);
+            expectDrawn(w, steps[0]);
+            recalculate(w, 3, "0.05");
+            expectDrawn(w, steps[1]);
+            w->findChild<QComboBox*>("Entry5")->setCurrentIndex(1);
+            expectDrawn(w, steps[2]);
+        });
         QCOMPARE(entries()[6], QString("0.33")); // the window's entries untouched
-    }
-
-    // Without sulfur there is no SO3: the correlations say why and show "—"; after a
-    // failed Calculate the rows that need what was not formed show "—".
-    void acidComparisonWithoutSulfurAndAfterAFailure() {
-        child<QLineEdit>("Text7")->setText("0");
-        calculate();
-        const QList<QStringList> noSulfur = readAcid();
-        for (const char* method : {"Verhoff–Banchero", "ZareNezhad", "Okkes"})
-            QCOMPARE(dewPoint(noSulfur, method), QString("—"));
-        QVERIFY(dewPoint(noSulfur, "水蒸气露点（IAPWS-IF97）") != "—");
-
-        child<QLineEdit>("Text7")->setText("0.33");
-        child<QLineEdit>("Text2")->setText("0");
-        QString message;
-        expectMessage(&message);
-        calculate();
-        const QList<QStringList> failed = readAcid();
-        for (const char* method : {"公式一（主窗口）", "公式二（主窗口）", "公式三（主窗口）"})
-            QCOMPARE(dewPoint(failed, method), QString("—"));
-        QCOMPARE(dewPoint(failed, "Verhoff–Banchero").left(6), QString("122.13"));
     }
 
     // 保存计算书 with the save dialog, in the documents folder under a name with the time;
@@ -990,8 +747,61 @@ private slots:
         QVERIFY(html.startsWith("<!DOCTYPE html>"));
         QVERIFY(html.contains("<td>87.28481783477017</td>"));
         QVERIFY(html.endsWith("</html>\n"));
+
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"计算书 <1>.html"});
+    }
+
+    // 保存计算书 asks the title block first, filled as last typed, even in a new run, and the
+    // save dialog starts where the last report went; 打开计算书 brings a saved report's entries
+    // back and calculates them; a file that is no report, or a damaged one, says why and
+    // changes nothing.
+    void aSavedReportReopensAndTheTitleBlockIsRemembered() {
+        calculate();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("计算书.html");
+        const QStringList title{"某电厂 2×660 MW", "JS-2026-017", "设计煤种", "BMCR", "张工"};
+        saveReportAs(path, nullptr, nullptr, title);
+        const QStringList saved = entries(), results = this->results();
+
+        child<QLineEdit>("Text7")->setText("0.9");
+        child<QLineEdit>("Text1")->setText("20");
+        calculate();
+        QVERIFY(this->results() != results);
+        QFile other(dir.filePath("别的.html"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("<html><body>别的网页</body></html>");
+        other.close();
+        QFile whole(path);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile damaged(dir.filePath("坏的.html"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(bytes.left(bytes.indexOf("<template") + 300));
+        damaged.close();
+        for (const QString& bad : {dir.filePath("别的.html"), dir.filePath("坏的.html")}) {
+            const QStringList before = entries(), shown = this->results();
+            QString message;
+            openReport(bad, nullptr, &message);
+            QVERIFY2(
+                message.startsWith("计算书没有打开：\n“" + QDir::toNativeSeparators(bad) + "”\n"),
+                qPrintable(message));
+            QCOMPARE(entries(), before);
+            QCOMPARE(this->results(), shown);
+        }
+        QString started;
+        openReport(path, &started);
+        QCOMPARE(entries(), saved);
+        QCOMPARE(this->results(), results);
+
+        closeWindow(); // a new run
+        openWindow();
+        calculate();
+        QStringList shown;
+        QString offered;
+        saveReportAs(dir.filePath("又一份.html"), &offered, nullptr, {}, &shown);
+        QCOMPARE(shown.mid(0, title.size()), title);
+        QCOMPARE(QFileInfo(offered).absolutePath(), QFileInfo(path).absolutePath());
     }
 
     // A folder the system refuses and a name it cannot create: a message names the path
@@ -1012,64 +822,38 @@ private slots:
         QCOMPARE(results()[0], QString("87.28481783477017"));
     }
 
-    // 多煤种对比: a fuel study pasted from a spreadsheet (labels in another order, units in
-    // them, rows the program does not use, a row of coal names, one bad cell), every
-    // column computed by the core, the bad one marked and selected; "用此煤种" puts a coal
-    // into the window; closed and opened again, the table is as it was.
-    void coalsPastedComputedAndKept() {
-        QGuiApplication::clipboard()->setText(
-            "项目\t设计煤种\t校核煤种1\t校核煤种2\n"
-            "Qnet,ar (kJ/kg)\t23570\t21000\t19500\nMad,%\t2.1\t1.8\t3.0\n"
-            "Car,%\t60.88\t55.2\t50.1\nHar,%\t3.49\t3.2\t3.0\nOar,%\t9.46\t8.1\t7.9\n"
-            "Nar,%\t0.7\t0.9\t0.8\nSt,ar,%\t0.33\t0.8\t1.2x\nMt,%\t18.4\t20.5\t24\n"
-            "Aar,%\t6.79\t11.3\t13.0\nVdaf,%\t35.2\t33.0\t30.1\n");
-        QList<QStringList> cells;
-        QString note, current, copied;
-        bool marked = false;
-        openCoals([&](QWidget* w) {
-            auto* table = w->findChild<QTableWidget*>("Coals");
-            QCOMPARE(table->columnCount(), 1); // the window's entries
-            QTest::mouseClick(w->findChild<QPushButton*>("Paste"), Qt::LeftButton);
-            QTest::mouseClick(w->findChild<QPushButton*>("Calculate"), Qt::LeftButton);
-            for (int c = 0; c < table->columnCount(); ++c) {
-                QStringList column;
-                for (int r = 0; r < table->rowCount(); ++r)
-                    column << table->item(r, c)->text();
-                cells << column;
-            }
-            note = w->findChild<QLabel*>("Note")->text();
-            current = QString("%1,%2").arg(table->currentRow()).arg(table->currentColumn());
-            marked = table->item(7, 3)->font().bold();
-            table->setCurrentCell(1, 2);
-            QTest::mouseClick(w->findChild<QPushButton*>("Use"), Qt::LeftButton);
-            QTest::mouseClick(w->findChild<QPushButton*>("Copy"), Qt::LeftButton);
-            copied = QGuiApplication::clipboard()->text();
-        });
-        QCOMPARE(cells.size(), 4);
-        QCOMPARE(cells[2][0], QString("校核煤种1"));
-        QVERIFY2(note.contains("Mad,%") && note.contains("Vdaf,%"), qPrintable(note));
-        for (int c = 0; c < 3; ++c) {
-            DewPointInputs in;
-            for (std::size_t k = 0; k < ::entries.size(); ++k)
-                in.*::entries[k].field = cells[c][1 + static_cast<int>(k)].toDouble();
-            const DewPointResults r = computeDewPoints(in);
-            const double expected[] = {r.steps[Step::x], r.steps[Step::ts], r.t1, r.t2, r.t3};
-            for (int k = 0; k < 5; ++k)
-                QCOMPARE(cells[c][12 + k], qs(formatNumber(expected[k], u'.')));
+    // 全水分 150 and a heat value in MJ/kg: each entry is tinted and says on hover what is
+    // implausible; the results are what the Calculate gives without any check, and their
+    // hover texts begin with "注意：". Plausible entries look as before.
+    void implausibleEntriesAreMarkedAndTheResultsUnchanged() {
+        auto* moisture = child<QLineEdit>("Text1");
+        const QPalette plain = moisture->palette();
+        moisture->setText("150");
+        child<QLineEdit>("Text8")->setText("22.35");
+        calculate();
+        testing_support::MemoryWindow typed;
+        typed.entries["Text1"] = u"150";
+        typed.entries["Text8"] = u"22.35";
+        const Calculation c = runCalculate(typed, {u'.', u','});
+        QCOMPARE(results()[0], qs(typed.results.at("Text12")));
+        const std::vector<Caution> cautions = plausibilityChecks(c.inputs, u'.');
+        for (const auto& [name, bit] : {std::pair{"Text1", entry::Mt}, {"Text8", entry::Qnet}}) {
+            auto* field = child<QLineEdit>(name);
+            QCOMPARE(field->palette().color(QPalette::Base), QColor::fromRgb(cautionColour));
+            QCOMPARE(field->toolTip(), qs(cautionText(cautions, bit)));
         }
-        QCOMPARE(cells[3][14], QString("数字转换：收到基硫（St,ar）"));
-        QCOMPARE(current, QString("7,3")); // the bad cell, selected
-        QVERIFY(marked);
-        QCOMPARE(entries()[0], QString("20.5")); // 用此煤种: 校核煤种1 into the window
-        QCOMPARE(entries()[7], QString("21000"));
-        QCOMPARE(copied.split('\n').first(),
-                 QString("煤种\t设计煤种\t设计煤种\t校核煤种1\t校核煤种2"));
-
-        int columns = 0;
-        openCoals([&columns](QWidget* w) {
-            columns = w->findChild<QTableWidget*>("Coals")->columnCount();
-        });
-        QCOMPARE(columns, 4);
+        for (const char* name : {"Text12", "Text13", "Text14"}) {
+            const QString tip = child(name)->toolTip();
+            QVERIFY2(tip.startsWith("注意：") &&
+                         tip.endsWith("\n" + child<QLineEdit>(name)->text()),
+                     qPrintable(tip));
+        }
+        moisture->setText("18.4");
+        child<QLineEdit>("Text8")->setText("23570.0");
+        calculate();
+        QCOMPARE(moisture->palette(), plain);
+        QCOMPARE(moisture->toolTip(), QString());
+        QCOMPARE(child("Text12")->toolTip(), results()[0]);
     }
 
     void entriesTakeTextOfAnyLength() {
