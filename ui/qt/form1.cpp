@@ -2,6 +2,7 @@
 
 #include "ui/controls.h"
 #include "ui/qt/coals_dialog.h"
+#include "ui/qt/frame.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/open_file.h"
 #include "ui/qt/pictures.h"
@@ -14,7 +15,6 @@
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QFontDatabase>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,13 +141,9 @@ Form1::Form1(QWidget* parent)
         };
         QWidget* w = nullptr;
         switch (row.kind) {
-        case ControlKind::Frame: {
-            auto* box = make(new QGroupBox(container));
-            box->setTitle(qs(row.text));
-            box->setAutoFillBackground(true); // opaque: the background picture stays behind it
-            w = box;
+        case ControlKind::Frame:
+            w = new Frame(qs(row.text), font, container); // its font before its caption
             break;
-        }
         case ControlKind::Label: {
             auto* label = make(new QLabel(container));
             label->setWordWrap(true);

@@ -2,13 +2,13 @@
 #include "testing/coal_tables.h"
 #include "testing/memory_window.h"
 #include "ui/qt/form1.h"
+#include "ui/qt/frame.h"
 #include "ui/qt/pictures.h"
 #include "ui/qt/tests/window_test.h"
 #include "ui/qt/text.h"
 
 #include <QApplication>
 #include <QFontInfo>
-#include <QGroupBox>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -46,8 +46,8 @@ namespace {
 
 // The caption, default text or label text a control shows; empty for a picture.
 QString shownText(QWidget* w) {
-    if (auto* box = qobject_cast<QGroupBox*>(w))
-        return box->title();
+    if (auto* frame = dynamic_cast<Frame*>(w))
+        return frame->caption();
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         return edit->text();
     if (auto* button = qobject_cast<QPushButton*>(w))
