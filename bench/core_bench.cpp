@@ -3,6 +3,7 @@
 
 #include "calc/calculate.h"
 #include "testing/memory_window.h"
+#include "testing/report_data.h"
 #include "testing/reference.h"
 #include "ui/coals.h"
 
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -121,20 +123,63 @@ std::u16string coalsTable(int coals) {
     return text;
 }
 
+const NumberFormat pointFormat{u'.', u','};
+
 // The work grows linearly: 10 and 100 coals.
 void BM_Coals_Paste(benchmark::State& state) {
     const std::u16string text = coalsTable(static_cast<int>(state.range(0)));
     const EntryTexts none{};
     for (auto _ : state) {
         CoalComparison grid;
-        grid.paste(text, none);
+        grid.paste(text, none, pointFormat);
         benchmark::DoNotOptimize(grid.columns());
     }
 }
 
+// A block of 10 MB (a file's worth pasted by mistake): refused at once by its size.
+void BM_Coals_PasteTenMegabytes(benchmark::State& state) {
+    std::u16string text;
+    while (text.size() < 5 * 1024 * 1024)
+        text += coalsTable(100);
+    CoalComparison grid;
+    grid.start(EntryTexts{});
+    for (auto _ : state) {
+        const std::u16string message = grid.paste(text, EntryTexts{}, pointFormat);
+        benchmark::DoNotOptimize(message.size());
+    }
+}
+
+// The largest block read: 1 MB, within the line limit, every line a row not read.
+void BM_Coals_PasteOneMegabyte(benchmark::State& state) {
+    std::u16string line = u"HGI";
+    while (line.size() < 250)
+        line += u"\t56";
+    std::u16string text = coalsTable(1);
+    while (text.size() + line.size() + 2 < maxPasteBytes / 2 && text.size() < 999 * 250)
+        text += line + u"\r\n";
+    for (auto _ : state) {
+        CoalComparison grid;
+        grid.paste(text, EntryTexts{}, pointFormat);
+        benchmark::DoNotOptimize(grid.note().size());
+    }
+}
+
+// The report of the default entries, built and written to a file as the window writes it.
+void BM_Report_BuildAndWrite(benchmark::State& state) {
+    testing_support::MemoryWindow w;
+    const ReportData data = testing_support::reportData(w);
+    const std::string path = "tarnovel-bench-report.html";
+    for (auto _ : state) {
+        const std::string html = calculationReport(data);
+        std::ofstream(path, std::ios::binary) << html;
+        benchmark::DoNotOptimize(html.size());
+    }
+    std::remove(path.c_str());
+}
+
 void BM_Coals_Calculate(benchmark::State& state) {
     CoalComparison grid;
-    grid.paste(coalsTable(static_cast<int>(state.range(0))), EntryTexts{});
+    grid.paste(coalsTable(static_cast<int>(state.range(0))), EntryTexts{}, pointFormat);
     const NumberFormat point{u'.', u','};
     for (auto _ : state) {
         grid.calculate(point, AcidConditions{});
@@ -153,6 +198,9 @@ BENCHMARK(BM_ParseMiBNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunCalculate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Coals_Paste)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Coals_Calculate)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Coals_PasteTenMegabytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Coals_PasteOneMegabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Report_BuildAndWrite)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's CPU time per iteration, the median of its repetitions where
 // there are several, so the ratios can be printed at the end. CPU time, because another
