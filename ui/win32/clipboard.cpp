@@ -30,13 +30,16 @@ std::u16string clipboardText(HWND owner) {
             return {};
         Sleep(10);
     }
+    // Read by the memory's size, not up to the first NUL: a block holding one reaches the
+    // reader of pastes whole, which refuses it and says why. The closing NULs are dropped.
     std::u16string text;
     if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* chars = static_cast<const char16_t*>(GlobalLock(data))) {
-            text = chars;
+            text.assign(chars, GlobalSize(data) / sizeof(char16_t));
             GlobalUnlock(data);
         }
     }
+    text.erase(text.find_last_not_of(u'\0') + 1);
     CloseClipboard();
     return text;
 }

@@ -10,5 +10,6 @@
 // False when the clipboard stayed held by another program.
 bool copyToClipboard(HWND owner, std::u16string_view text);
 
-// The clipboard's text; empty when it holds none.
+// The clipboard's text, whole: a NUL within it is kept, the closing ones are not. Empty
+// when it holds none.
 std::u16string clipboardText(HWND owner);

@@ -1,262 +1,188 @@
 #include "ui/win32/coals_dialog.h"
 
-#include "ui/form.h"
-#include "ui/win32/clipboard.h"
 #include "ui/win32/dialog.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/gdi.h"
+#include "ui/win32/grid.h"
+#include "ui/win32/message_box.h"
 #include "ui/win32/text.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
-#include <utility>
+#include <vector>
 
 namespace {
 
-constexpr UINT_PTR listSubclass = 1, editSubclass = 2;
-
 struct CoalsDialog {
     Form& form;
-    FontHandle font, markedFont;
-    int row = CoalComparison::firstEntryRow, column = 0; // the current cell
-    HWND edit = nullptr;                                 // over the cell being edited
-    int editRow = -1, editColumn = -1;
+    FontHandle font;
+    int dpi = USER_DEFAULT_SCREEN_DPI;
 };
 
-HWND list(HWND dialog) {
-    return GetDlgItem(dialog, coalsListId);
+// The first four buttons lie above the grid, the rest below it.
+bool above(CoalsButton button) {
+    return button == CoalsButton::Paste || button == CoalsButton::Add ||
+           button == CoalsButton::Remove || button == CoalsButton::Use;
 }
 
-void setCellText(HWND view, int row, int subItem, const std::u16string& text) {
-    std::wstring w = wide(text);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = row;
-    item.iSubItem = subItem;
-    item.pszText = w.data();
-    SendMessageW(view, subItem == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, subItem == 0 ? 0 : row,
-                 reinterpret_cast<LPARAM>(&item));
+HWND gridOf(HWND dialog) {
+    return GetDlgItem(dialog, coalsGridId);
 }
 
-// The list from the grid: a label column, then a column per coal.
-void fill(HWND dialog, CoalsDialog& d) {
-    const CoalComparison& grid = d.form.coals();
-    const HWND view = list(dialog);
-    SendMessageW(view, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(view, LVM_DELETEALLITEMS, 0, 0);
-    while (SendMessageW(view, LVM_DELETECOLUMN, 0, 0)) {
+// The height `text` takes wrapped at `width` in `window`'s font, as a static draws it.
+int wrappedHeight(HWND window, const std::wstring& text, int width) {
+    if (text.empty())
+        return 0;
+    const HDC dc = GetDC(window);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    RECT r{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return r.bottom;
+}
+
+// A button as wide as its text needs, and never narrower than the others' usual width.
+int buttonWidth(HWND button, int dpi) {
+    const std::wstring text = windowText(button);
+    const HDC dc = GetDC(button);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(button, dc);
+    return std::max<int>(scaled(88, dpi), size.cx + scaled(24, dpi));
+}
+
+// The buttons above, the grid as large as its cells where the screen has room (it scrolls
+// inside where not), the note under it wrapped at its width, the buttons below: 计算 at
+// the left, the others at the right. `centre`: placed over the owner, as on opening;
+// otherwise the dialog grows where it stands, so that it does not jump under the mouse.
+void layOut(HWND dialog, CoalsDialog& d, int dpi, bool centre) {
+    if (dpi != d.dpi || !d.font) {
+        FontHandle font = guiFont(dpi);
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+        d.font = std::move(font); // the old one goes once no control uses it
+        d.dpi = dpi;
     }
-    for (int c = 0; c <= grid.columns(); ++c) {
-        LVCOLUMNW column{};
-        column.mask = LVCF_FMT | LVCF_WIDTH;
-        column.fmt = LVCFMT_LEFT;
-        column.cx = scaled(c == 0 ? 230 : 120, dpi::ofWindow(dialog));
-        SendMessageW(view, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
-    }
-    for (int r = 0; r < grid.rows(); ++r) {
-        setCellText(view, r, 0, grid.rowLabel(r));
-        for (int c = 0; c < grid.columns(); ++c)
-            setCellText(view, r, c + 1, grid.cell(r, c));
-    }
-    d.column = std::clamp(d.column, 0, grid.columns() - 1);
-    LVITEMW state{};
-    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(view, LVM_SETITEMSTATE, d.row, reinterpret_cast<LPARAM>(&state));
-    SendMessageW(view, LVM_ENSUREVISIBLE, d.row, FALSE);
-    SendMessageW(view, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(view, nullptr, TRUE);
-    const std::u16string& note = grid.note();
-    SetDlgItemTextW(dialog, coalsNoteId, wide(note).c_str());
-}
-
-// The cell under a point of the list: row and coal column (-1 for the label column).
-std::pair<int, int> cellAt(HWND view, POINT at) {
-    LVHITTESTINFO hit{};
-    hit.pt = at;
-    SendMessageW(view, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    return {hit.iItem, hit.iSubItem - 1};
-}
-
-void endEdit(HWND dialog, CoalsDialog& d, bool keep) {
-    if (!d.edit)
-        return;
-    const HWND edit = std::exchange(d.edit, nullptr);
-    if (keep) {
-        d.form.coals().edit(d.editRow, d.editColumn, utf16(windowText(edit)));
-        setCellText(list(dialog), d.editRow, d.editColumn + 1,
-                    d.form.coals().cell(d.editRow, d.editColumn));
-    }
-    DestroyWindow(edit);
-    SetFocus(list(dialog));
-}
-
-LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                              DWORD_PTR data);
-
-void beginEdit(HWND dialog, CoalsDialog& d) {
-    if (!d.form.coals().editable(d.row) || d.column < 0 || d.column >= d.form.coals().columns())
-        return;
-    endEdit(dialog, d, true);
-    const HWND view = list(dialog);
-    RECT cell{LVIR_BOUNDS, d.column + 1, 0, 0}; // in: which part, of which column
-    SendMessageW(view, LVM_GETSUBITEMRECT, d.row, reinterpret_cast<LPARAM>(&cell));
-    d.editRow = d.row;
-    d.editColumn = d.column;
-    d.edit = CreateWindowExW(0, L"EDIT", wide(d.form.coals().cell(d.row, d.column)).c_str(),
-                             WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, cell.left,
-                             cell.top, cell.right - cell.left, cell.bottom - cell.top, view,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(coalsEditId)),
-                             reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)),
-                             nullptr);
-    SendMessageW(d.edit, WM_SETFONT, reinterpret_cast<WPARAM>(d.font.get()), FALSE);
-    SendMessageW(d.edit, EM_SETLIMITTEXT, 0, 0);
-    SendMessageW(d.edit, EM_SETSEL, 0, -1);
-    SetWindowSubclass(d.edit, &subclassProc, editSubclass, reinterpret_cast<DWORD_PTR>(dialog));
-    SetFocus(d.edit);
-}
-
-void paste(HWND dialog, CoalsDialog& d) {
-    endEdit(dialog, d, true);
-    d.form.pasteCoals(clipboardText(dialog));
-    fill(dialog, d);
-}
-
-// Ctrl+V and F2 on the list; Enter, Esc and leaving on the field over a cell.
-LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                              DWORD_PTR data) {
-    const HWND dialog = reinterpret_cast<HWND>(data);
-    auto* d = reinterpret_cast<CoalsDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    if (message == WM_NCDESTROY)
-        RemoveWindowSubclass(window, &subclassProc, id);
-    else if (id == listSubclass && message == WM_KEYDOWN) {
-        if (wParam == 'V' && (GetKeyState(VK_CONTROL) & 0x8000)) {
-            paste(dialog, *d);
-            return 0;
-        }
-        if (wParam == VK_F2) {
-            beginEdit(dialog, *d);
-            return 0;
-        }
-        if (wParam == VK_LEFT || wParam == VK_RIGHT) { // the current cell moves across coals
-            d->column = std::clamp(d->column + (wParam == VK_RIGHT ? 1 : -1), 0,
-                                   d->form.coals().columns() - 1);
-            InvalidateRect(window, nullptr, FALSE);
-            return 0;
-        }
-    } else if (id == editSubclass) {
-        if (message == WM_GETDLGCODE)
-            return DLGC_WANTALLKEYS; // Enter and Esc are the field's, not the dialog's
-        if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
-            endEdit(dialog, *d, wParam == VK_RETURN);
-            return 0;
-        }
-        if (message == WM_KILLFOCUS) {
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(coalsEditId, EN_KILLFOCUS),
-                         reinterpret_cast<LPARAM>(window));
-            return result;
-        }
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
-}
-
-// Marked cells (where a Calculate stopped) in dark red and bold; result rows on grey.
-LRESULT drawCell(NMLVCUSTOMDRAW& draw, const CoalsDialog& d) {
-    switch (draw.nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-        return CDRF_NOTIFYITEMDRAW;
-    case CDDS_ITEMPREPAINT:
-        // The current cell is drawn here, not the list's whole selected row.
-        draw.nmcd.uItemState &= ~(CDIS_SELECTED | CDIS_FOCUS);
-        return CDRF_NOTIFYSUBITEMDRAW;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-        const CoalComparison& grid = d.form.coals();
-        const int row = static_cast<int>(draw.nmcd.dwItemSpec), column = draw.iSubItem - 1;
-        draw.clrText = GetSysColor(COLOR_WINDOWTEXT);
-        draw.clrTextBk = row < grid.rows() && !grid.editable(row) && column >= 0
-                             ? GetSysColor(COLOR_BTNFACE)
-                             : GetSysColor(COLOR_WINDOW);
-        SelectObject(draw.nmcd.hdc, d.font.get());
-        if (column >= 0 && row < grid.rows() && grid.marked(row, column)) {
-            draw.clrText = RGB(markedRowColour >> 16 & 0xFF, markedRowColour >> 8 & 0xFF,
-                               markedRowColour & 0xFF);
-            SelectObject(draw.nmcd.hdc, d.markedFont.get());
-        }
-        if (row == d.row && column == d.column) {
-            draw.clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
-            if (!(column >= 0 && grid.marked(row, column)))
-                draw.clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
-        }
-        return CDRF_NEWFONT;
-    }
-    default:
-        return CDRF_DODEFAULT;
-    }
-}
-
-void layOut(HWND dialog, CoalsDialog& d, int dpi) {
-    FontHandle font = guiFont(dpi), marked = guiFont(dpi, true);
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
-    d.font = std::move(font);
-    d.markedFont = std::move(marked);
-
+    const HWND grid = gridOf(dialog), note = GetDlgItem(dialog, coalsNoteId);
     const DialogRoom room = roomFor(dialog, dpi);
-    const RECT& work = room.work;
-    const SIZE frame = room.frame;
-    const int margin = scaled(8, dpi), buttonWidth = scaled(88, dpi),
-              buttonHeight = scaled(28, dpi);
-    const int coals = d.form.coals().columns();
-    const int listWidth = std::min<int>(scaled(230 + 120 * std::max(coals, 3), dpi) + 4 * margin,
-                                        (work.right - work.left) * 9 / 10 - frame.cx - 2 * margin);
-    const int listHeight = std::min<int>(scaled(22 * 20 + 28, dpi),
-                                         (work.bottom - work.top) * 9 / 10 - frame.cy - 4 * margin -
-                                             2 * buttonHeight - scaled(40, dpi));
-    int x = margin;
-    for (int id : {coalsPasteId, coalsAddId, coalsRemoveId, coalsUseId}) {
-        MoveWindow(GetDlgItem(dialog, id), x, margin, buttonWidth, buttonHeight, FALSE);
-        x += buttonWidth + margin;
+    const int margin = scaled(8, dpi), buttonHeight = scaled(28, dpi);
+    const int roomWidth = room.work.right - room.work.left - room.frame.cx;
+    const int roomHeight = room.work.bottom - room.work.top - room.frame.cy;
+
+    int aboveWidth = 0, belowWidth = 0;
+    std::vector<std::pair<HWND, int>> top, bottom;
+    for (const CoalsButtonItem& item : d.form.coalsButtons()) {
+        const HWND button = GetDlgItem(dialog, coalsButtonId(item.button));
+        const int width = buttonWidth(button, dpi);
+        (above(item.button) ? top : bottom).push_back({button, width});
+        (above(item.button) ? aboveWidth : belowWidth) += width + margin;
     }
-    const int listTop = 2 * margin + buttonHeight;
-    MoveWindow(list(dialog), margin, listTop, listWidth, listHeight, FALSE);
-    const int noteTop = listTop + listHeight + margin, noteHeight = scaled(40, dpi);
-    MoveWindow(GetDlgItem(dialog, coalsNoteId), margin, noteTop, listWidth, noteHeight, FALSE);
-    const int buttonsTop = noteTop + noteHeight + margin;
-    const int width = listWidth + 2 * margin;
-    MoveWindow(GetDlgItem(dialog, coalsCalculateId), margin, buttonsTop, buttonWidth, buttonHeight,
-               FALSE);
-    MoveWindow(GetDlgItem(dialog, coalsCloseId), width - margin - buttonWidth, buttonsTop,
-               buttonWidth, buttonHeight, FALSE);
-    MoveWindow(GetDlgItem(dialog, coalsCopyId), width - 2 * (margin + buttonWidth), buttonsTop,
-               buttonWidth, buttonHeight, FALSE);
-    const int height = buttonsTop + buttonHeight + margin;
-    placeOverOwner(dialog, room, width, height);
+    belowWidth += 2 * margin; // a gap between 计算 and the rest
+
+    // The grid whole where it fits; a scroll bar takes room where it does not.
+    SIZE content{};
+    SendMessageW(grid, gridGetContentSize, 0, reinterpret_cast<LPARAM>(&content));
+    const int edge = 2 * dpi::systemMetric(SM_CXEDGE, dpi);
+    const int widest = roomWidth - 2 * margin;
+    int gridWidth = content.cx + edge, gridHeight = content.cy + edge;
+    const bool sideways = gridWidth > widest;
+    if (sideways)
+        gridHeight += dpi::systemMetric(SM_CYHSCROLL, dpi);
+    RECT client{};
+    GetClientRect(dialog, &client);
+    const int keptWidth = centre ? 0 : client.right - 2 * margin;
+    gridWidth = std::min(std::max({gridWidth, aboveWidth - margin, belowWidth - margin,
+                                   scaled(560, dpi), keptWidth}),
+                         widest);
+    const int noteHeight = wrappedHeight(note, windowText(note), gridWidth);
+    const int fixed = 4 * margin + 2 * buttonHeight + (noteHeight ? noteHeight + margin : 0);
+    const int highest = std::max(roomHeight - fixed, 4 * buttonHeight);
+    if (gridHeight > highest) {
+        gridWidth =
+            std::min(gridWidth + (sideways ? 0 : dpi::systemMetric(SM_CXVSCROLL, dpi)), widest);
+        gridHeight = highest;
+    }
+    if (!centre)
+        gridHeight = std::clamp<int>(client.bottom - fixed, gridHeight, highest);
+
+    int x = margin;
+    for (const auto& [button, width] : top) {
+        MoveWindow(button, x, margin, width, buttonHeight, FALSE);
+        x += width + margin;
+    }
+    const int gridTop = 2 * margin + buttonHeight;
+    MoveWindow(grid, margin, gridTop, gridWidth, gridHeight, FALSE);
+    int y = gridTop + gridHeight + margin;
+    MoveWindow(note, margin, y, gridWidth, noteHeight, FALSE);
+    ShowWindow(note, noteHeight ? SW_SHOWNA : SW_HIDE);
+    if (noteHeight)
+        y += noteHeight + margin;
+    const int width = gridWidth + 2 * margin;
+    // 计算 on the left, the rest from the right edge in their order.
+    x = width - margin;
+    for (auto it = bottom.rbegin(); it != bottom.rend(); ++it) {
+        const bool first = it + 1 == bottom.rend();
+        const int left = first ? margin : x - it->second;
+        MoveWindow(it->first, left, y, it->second, buttonHeight, FALSE);
+        x = left - margin;
+    }
+    const int height = y + buttonHeight + margin;
+    if (centre)
+        placeOverOwner(dialog, room, width, height);
+    else
+        resizeWithin(dialog, room, width, height);
 }
 
-void create(HWND dialog) {
+// After each change the dialog follows the model: the grid (unless it changed itself), the
+// note, which buttons may be pressed, the sizes.
+void refresh(HWND dialog, CoalsDialog& d, bool reloadGrid) {
+    const HWND grid = gridOf(dialog);
+    if (reloadGrid)
+        SendMessageW(grid, gridReload, 0, 0);
+    SetDlgItemTextW(dialog, coalsNoteId, wide(d.form.coals().note()).c_str());
+    for (const CoalsButtonItem& item : d.form.coalsButtons())
+        EnableWindow(GetDlgItem(dialog, coalsButtonId(item.button)), item.enabled);
+    // A button that has just been disabled leaves the focus to the grid.
+    if (const HWND focus = GetFocus(); !focus || !IsWindowEnabled(focus))
+        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(grid), TRUE);
+    layOut(dialog, d, d.dpi, false);
+}
+
+void press(HWND dialog, CoalsDialog& d, CoalsButton button) {
+    SendMessageW(gridOf(dialog), gridEndEdit, TRUE, 0); // what is being typed counts
+    if (button == CoalsButton::Close) {
+        EndDialog(dialog, 0);
+        return;
+    }
+    const std::u16string message = d.form.press(button);
+    refresh(dialog, d, true);
+    if (!message.empty())
+        showErrorBox(dialog, message);
+}
+
+void create(HWND dialog, CoalsDialog& d) {
     const HINSTANCE instance =
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
-    const auto make = [&](DWORD exStyle, const wchar_t* kind, std::u16string_view text, DWORD style,
-                          int id) {
-        return CreateWindowExW(exStyle, kind, wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0,
-                               0, 0, 0, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+    const auto make = [&](const wchar_t* kind, std::u16string_view text, DWORD style, int id) {
+        return CreateWindowExW(0, kind, wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
+                               0, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                instance, nullptr);
     };
-    make(0, L"BUTTON", u"粘贴", WS_TABSTOP | BS_PUSHBUTTON, coalsPasteId);
-    make(0, L"BUTTON", u"添加煤种", WS_TABSTOP | BS_PUSHBUTTON, coalsAddId);
-    make(0, L"BUTTON", u"删除煤种", WS_TABSTOP | BS_PUSHBUTTON, coalsRemoveId);
-    make(0, L"BUTTON", u"用此煤种", WS_TABSTOP | BS_PUSHBUTTON, coalsUseId);
-    const HWND view =
-        make(WS_EX_CLIENTEDGE, WC_LISTVIEWW, u"",
-             WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER,
-             coalsListId);
-    SendMessageW(view, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
-    SetWindowSubclass(view, &subclassProc, listSubclass, reinterpret_cast<DWORD_PTR>(dialog));
-    make(0, L"STATIC", u"", SS_LEFT | SS_NOPREFIX, coalsNoteId);
-    make(0, L"BUTTON", u"计算", WS_TABSTOP | BS_PUSHBUTTON, coalsCalculateId);
-    make(0, L"BUTTON", copyButtonText, WS_TABSTOP | BS_PUSHBUTTON, coalsCopyId);
-    make(0, L"BUTTON", closeButtonText, WS_TABSTOP | BS_PUSHBUTTON, coalsCloseId);
+    // In the order Tab walks: the buttons above, the grid, the buttons below.
+    const std::vector<CoalsButtonItem> buttons = d.form.coalsButtons();
+    for (const CoalsButtonItem& item : buttons)
+        if (above(item.button))
+            make(L"BUTTON", item.text, WS_TABSTOP | BS_PUSHBUTTON, coalsButtonId(item.button));
+    createCoalGrid(dialog, coalsGridId, d.form.coals());
+    make(L"STATIC", u"", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, coalsNoteId);
+    for (const CoalsButtonItem& item : buttons)
+        if (!above(item.button))
+            make(L"BUTTON", item.text, WS_TABSTOP | BS_PUSHBUTTON, coalsButtonId(item.button));
 }
 
 INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -265,95 +191,44 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_INITDIALOG:
         d = reinterpret_cast<CoalsDialog*>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        SetWindowTextW(dialog, L"多煤种对比");
-        create(dialog);
-        layOut(dialog, *d, dpi::ofWindow(dialog));
-        fill(dialog, *d);
-        SetFocus(list(dialog));
-        return FALSE;
+        SetWindowTextW(dialog, wide(coalsItem.substr(0, coalsItem.size() - 1)).c_str()); // no "…"
+        create(dialog, *d);
+        layOut(dialog, *d, dpi::ofWindow(dialog), false); // the fonts, before the texts count
+        refresh(dialog, *d, true);
+        layOut(dialog, *d, d->dpi, true);
+        SetFocus(gridOf(dialog));
+        return FALSE; // the focus is set
     case WM_COMMAND: {
-        CoalComparison& grid = d->form.coals();
-        switch (LOWORD(wParam)) {
-        case coalsEditId:
-            if (HIWORD(wParam) == EN_KILLFOCUS && d->edit == reinterpret_cast<HWND>(lParam))
-                endEdit(dialog, *d, true);
+        const int id = LOWORD(wParam);
+        if (id == coalsGridId) {
+            if (HIWORD(wParam) == gridPasteRequested)
+                press(dialog, *d, CoalsButton::Paste);
+            else if (HIWORD(wParam) == gridEdited)
+                refresh(dialog, *d, false);
             return TRUE;
-        case coalsPasteId:
-            paste(dialog, *d);
+        }
+        if (id == IDOK) // Enter where no button has the focus
             return TRUE;
-        case coalsAddId:
-            endEdit(dialog, *d, true);
-            grid.addCoal();
-            d->column = grid.columns() - 1;
-            d->row = CoalComparison::nameRow;
-            fill(dialog, *d);
-            return TRUE;
-        case coalsRemoveId:
-            endEdit(dialog, *d, false);
-            if (grid.columns() > 1) // one coal stays, to type into
-                grid.removeCoal(d->column);
-            fill(dialog, *d);
-            return TRUE;
-        case coalsUseId:
-            endEdit(dialog, *d, true);
-            d->form.useCoal(d->column);
-            return TRUE;
-        case coalsCalculateId:
-            endEdit(dialog, *d, true);
-            d->form.calculateCoals();
-            if (const auto fault = grid.firstFault()) {
-                d->row = fault->first;
-                d->column = fault->second;
+        for (const CoalsButtonItem& item : d->form.coalsButtons())
+            if (id == coalsButtonId(item.button) && HIWORD(wParam) == BN_CLICKED) {
+                press(dialog, *d, item.button);
+                return TRUE;
             }
-            fill(dialog, *d);
-            return TRUE;
-        case coalsCopyId:
-            endEdit(dialog, *d, true);
-            copyToClipboard(dialog, d->form.coalsCopyText());
-            return TRUE;
-        case IDOK: // Enter on the list: edit the current cell
-            if (GetFocus() == list(dialog))
-                beginEdit(dialog, *d);
-            return TRUE;
-        case IDCANCEL:
-            endEdit(dialog, *d, false);
-            EndDialog(dialog, 0);
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    }
-    case WM_NOTIFY: {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (!d || header->idFrom != coalsListId)
-            return FALSE;
-        if (header->code == NM_CUSTOMDRAW) {
-            SetWindowLongPtrW(dialog, DWLP_MSGRESULT,
-                              drawCell(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam), *d));
-            return TRUE;
-        }
-        if (header->code == NM_CLICK || header->code == NM_DBLCLK) {
-            const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
-            const auto [row, column] = cellAt(list(dialog), click->ptAction);
-            if (row >= 0 && column >= 0) {
-                d->row = row;
-                d->column = column;
-                if (header->code == NM_DBLCLK)
-                    beginEdit(dialog, *d);
-            }
-            return TRUE;
-        }
-        if (header->code == LVN_ITEMCHANGED) {
-            const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
-            if ((change->uNewState & LVIS_SELECTED) && change->iItem >= 0)
-                d->row = change->iItem;
-            return TRUE;
-        }
         return FALSE;
     }
+    case DM_GETDEFID:
+        // Enter presses the focused button, none otherwise.
+        if (const HWND focus = GetFocus(); focus && GetParent(focus) == dialog &&
+                                           (SendMessageW(focus, WM_GETDLGCODE, 0, 0) &
+                                            (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+            SetWindowLongPtrW(dialog, DWLP_MSGRESULT,
+                              MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID));
+        else
+            SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);
+        return TRUE;
     case WM_DPICHANGED:
         if (d)
-            layOut(dialog, *d, HIWORD(wParam));
+            layOut(dialog, *d, HIWORD(wParam), true);
         return TRUE;
     default:
         return FALSE;
@@ -363,6 +238,6 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 void showCoalsDialog(HWND owner, Form& form) {
-    CoalsDialog d{form, nullptr, nullptr};
+    CoalsDialog d{form, nullptr};
     runDialog(owner, &dialogProc, reinterpret_cast<LPARAM>(&d));
 }

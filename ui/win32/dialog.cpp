@@ -31,6 +31,20 @@ void placeOverOwner(HWND dialog, const DialogRoom& room, int width, int height) 
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+void resizeWithin(HWND dialog, const DialogRoom& room, int width, int height) {
+    const RECT& work = room.work;
+    const int outerWidth = width + room.frame.cx, outerHeight = height + room.frame.cy;
+    RECT now{};
+    GetWindowRect(dialog, &now);
+    const int left =
+        std::clamp<int>(now.left, work.left, std::max<int>(work.left, work.right - outerWidth));
+    const int top =
+        std::clamp<int>(now.top, work.top, std::max<int>(work.top, work.bottom - outerHeight));
+    SetWindowPos(dialog, nullptr, left, top, outerWidth, outerHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void runDialog(HWND owner, DLGPROC procedure, LPARAM parameter) {
     // An empty template: the controls are made, and the dialog sized, in pixels at the
     // monitor's DPI once it exists. The shell's dialog font, as any dialog names it.

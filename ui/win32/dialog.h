@@ -21,6 +21,10 @@ DialogRoom roomFor(HWND dialog, int dpi);
 // within the work area.
 void placeOverOwner(HWND dialog, const DialogRoom& room, int width, int height);
 
+// Sizes the dialog for a client area of `width` × `height` where it stands, moved only as
+// far as keeps it within the work area.
+void resizeWithin(HWND dialog, const DialogRoom& room, int width, int height);
+
 // Runs a modal dialog over `owner` from an empty template: `procedure` makes its controls
 // on WM_INITDIALOG, where `parameter` reaches it. Returns once the dialog is closed.
 void runDialog(HWND owner, DLGPROC procedure, LPARAM parameter);

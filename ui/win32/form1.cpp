@@ -5,9 +5,12 @@
 #include "ui/win32/coals_dialog.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/message_box.h"
+#include "ui/win32/open_file.h"
 #include "ui/win32/save_file.h"
+#include "ui/win32/settings.h"
 #include "ui/win32/table_dialog.h"
 #include "ui/win32/text.h"
+#include "ui/win32/title_dialog.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -34,6 +37,10 @@ constexpr UINT_PTR resultSubclass = 1, frameSubclass = 2;
 
 // Above this DPI the 2x drawings are drawn, or the 1x ones at twice their size.
 constexpr int doubleSizeAboveDpi = 144;
+
+COLORREF colour(unsigned rgb) {
+    return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+}
 
 HFONT fontOf(const ControlRow& row, HFONT song12, HFONT song1425, HFONT gui) {
     switch (row.font) {
@@ -413,6 +420,15 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM:
         drawPicture(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+    case WM_CTLCOLOREDIT:
+        // An entry the checks marked, on the tint; the others as the system draws them.
+        if (marked_.contains(reinterpret_cast<HWND>(lParam))) {
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(dc, colour(cautionColour));
+            return reinterpret_cast<LRESULT>(cautionBrush_.get());
+        }
+        break;
     case WM_COMMAND:
         command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
@@ -585,6 +601,32 @@ void Form1::setClipboardText(std::u16string_view text) {
     copyToClipboard(window_, text);
 }
 
+std::u16string Form1::clipboardText() const {
+    return ::clipboardText(window_);
+}
+
+// The tint through WM_CTLCOLOREDIT; the checks as the entry's own tip, one line each.
+void Form1::markEntry(std::string_view name, std::u16string_view caution) {
+    const HWND entry = control(name);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(entry);
+    SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (caution.empty()) {
+        marked_.erase(entry);
+    } else {
+        if (!cautionBrush_)
+            cautionBrush_.reset(CreateSolidBrush(colour(cautionColour)));
+        marked_.insert(entry);
+        std::wstring text = wide(caution);
+        tool.lpszText = text.data();
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    InvalidateRect(entry, nullptr, TRUE);
+}
+
 void Form1::showTable(const TableUpdate& first, const Recalculate& again) {
     showTableDialog(window_, first, again);
 }
@@ -604,28 +646,30 @@ ReportTime Form1::localTime() const {
     return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
 }
 
-std::optional<std::u16string> Form1::chooseSavePath(std::u16string_view suggestedName) {
-    std::wstring documents;
-    wchar_t* folder = nullptr;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &folder)))
-        documents = folder;
-    CoTaskMemFree(folder);
-    std::wstring path = wide(suggestedName);
-    path.resize(32768); // the longest path the system takes
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
-    dialog.lpstrFilter = L"网页文件 (*.html)\0*.html\0";
-    dialog.lpstrFile = path.data();
-    dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrInitialDir = documents.empty() ? nullptr : documents.c_str();
-    dialog.lpstrTitle = L"保存计算书";
-    dialog.lpstrDefExt = L"html";
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetSaveFileNameW(&dialog))
-        return std::nullopt;
-    path.resize(wcslen(path.c_str()));
-    return utf16(path);
+std::optional<TitleBlock> Form1::editTitleBlock(const TitleBlock& title) {
+    return showTitleDialog(window_, title);
+}
+
+std::optional<std::u16string> Form1::chooseSavePath(std::u16string_view suggestedName,
+                                                    std::u16string_view folder) {
+    return chooseReportPath(window_, suggestedName, folder);
+}
+
+std::optional<std::u16string> Form1::chooseOpenPath(std::u16string_view folder) {
+    return chooseReportToOpen(window_, folder);
+}
+
+FileContents Form1::readFile(std::u16string_view path) {
+    return readWholeFile(path);
+}
+
+std::u16string Form1::setting(std::string_view key) const {
+    return readSetting(settingsKey_, key);
+}
+
+// A setting the registry refuses is lost: the next run asks for it again.
+void Form1::setSetting(std::string_view key, std::u16string_view value) {
+    writeSetting(settingsKey_, key, value);
 }
 
 std::optional<std::u16string> Form1::writeFile(std::u16string_view path, std::string_view bytes) {

@@ -20,7 +20,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,9 @@ public:
     void onExitRequested(std::function<void()> request) { exitRequested_ = std::move(request); }
     // Numbers are read and written in this locale's format instead of the user's.
     void setLocaleName(std::wstring name) { localeName_ = std::move(name); }
+    // What is kept between runs goes under HKEY_CURRENT_USER\`key` instead of the
+    // program's own key, so that tests leave the user's settings alone.
+    void setSettingsKey(std::wstring key) { settingsKey_ = std::move(key); }
 
 private:
     std::u16string text(std::string_view control) const override;
@@ -54,10 +59,18 @@ private:
     void focus(std::string_view control) override;
     NumberFormat numberFormat() const override;
     void setClipboardText(std::u16string_view text) override;
+    std::u16string clipboardText() const override;
+    void markEntry(std::string_view control, std::u16string_view caution) override;
     void showTable(const TableUpdate& first, const Recalculate& again) override;
     void requestExit() override;
     ReportTime localTime() const override;
-    std::optional<std::u16string> chooseSavePath(std::u16string_view suggestedName) override;
+    std::optional<TitleBlock> editTitleBlock(const TitleBlock& title) override;
+    std::optional<std::u16string> chooseSavePath(std::u16string_view suggestedName,
+                                                 std::u16string_view folder) override;
+    std::optional<std::u16string> chooseOpenPath(std::u16string_view folder) override;
+    FileContents readFile(std::u16string_view path) override;
+    std::u16string setting(std::string_view key) const override;
+    void setSetting(std::string_view key, std::u16string_view value) override;
     std::optional<std::u16string> writeFile(std::u16string_view path,
                                             std::string_view bytes) override;
     void showCoals(Form& form) override;
@@ -96,7 +109,11 @@ private:
     std::map<std::string, Picture, std::less<>> pictures_;
     std::vector<std::pair<POINT, std::string_view>> decorations_; // painted by the window
     std::function<void()> exitRequested_;
-    std::wstring localeName_; // empty: the user's
+    std::wstring localeName_;                          // empty: the user's
+    std::wstring settingsKey_ = L"Software\\Tarnovel"; // under HKEY_CURRENT_USER
+    // The entries marked by the checks, drawn on the tint's brush.
+    std::set<HWND> marked_;
+    std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDeleter> cautionBrush_;
     Form form_{*this, u"\r\n"};
     // The results' menu last opened: its row and items, for the command it sends.
     int menuRow_ = 0;

@@ -5,24 +5,29 @@
 
 namespace {
 
-// The message box's only button in Chinese whatever the system's language: renamed as the
-// box becomes active, while the hook lives (only around the MessageBoxW call).
-LRESULT CALLBACK nameButtonsInChinese(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE) {
+// The box showErrorBox is opening: its owner (the top-level window a box is owned by), and
+// the hook that waits for it.
+struct Pending {
+    HWND owner = nullptr;
+    HHOOK hook = nullptr;
+};
+thread_local Pending pending;
+
+// The box's OK button in Chinese whatever the system's language. The hook renames the
+// first message box that becomes active over the owner, which is ours, and then goes:
+// a box or dialog that something opens while ours is shown keeps its own buttons' names.
+LRESULT CALLBACK nameOkInChinese(int code, WPARAM wParam, LPARAM lParam) {
+    const HHOOK hook = pending.hook;
+    if (code == HCBT_ACTIVATE && hook) {
         const HWND box = reinterpret_cast<HWND>(wParam);
-        wchar_t name[16] = {};
-        GetClassNameW(box, name, 16);
-        if (std::wstring_view(name) == L"#32770")
-            EnumChildWindows(
-                box,
-                [](HWND child, LPARAM) -> BOOL {
-                    wchar_t kind[16] = {};
-                    GetClassNameW(child, kind, 16);
-                    if (CompareStringOrdinal(kind, -1, L"Button", -1, TRUE) == CSTR_EQUAL)
-                        SetWindowTextW(child, L"确定");
-                    return TRUE;
-                },
-                0);
+        wchar_t kind[16] = {};
+        GetClassNameW(box, kind, 16);
+        if (std::wstring_view(kind) == L"#32770" && GetWindow(box, GW_OWNER) == pending.owner) {
+            if (const HWND ok = GetDlgItem(box, IDOK))
+                SetWindowTextW(ok, L"确定");
+            UnhookWindowsHookEx(hook);
+            pending.hook = nullptr;
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -30,9 +35,10 @@ LRESULT CALLBACK nameButtonsInChinese(int code, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 void showErrorBox(HWND owner, std::u16string_view message) {
-    const HHOOK hook =
-        SetWindowsHookExW(WH_CBT, &nameButtonsInChinese, nullptr, GetCurrentThreadId());
+    pending = {owner ? GetAncestor(owner, GA_ROOT) : nullptr,
+               SetWindowsHookExW(WH_CBT, &nameOkInChinese, nullptr, GetCurrentThreadId())};
     MessageBoxW(owner, wide(message).c_str(), wide(windowCaption).c_str(), MB_OK | MB_ICONERROR);
-    if (hook)
-        UnhookWindowsHookEx(hook);
+    if (pending.hook) // the box never became active
+        UnhookWindowsHookEx(pending.hook);
+    pending = {};
 }

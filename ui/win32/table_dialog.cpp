@@ -10,22 +10,36 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-struct TableDialog {
-    Table table;              // as last shown
-    const TableUpdate* first; // its message is shown once the dialog is open
-    const Recalculate* again;
-    FontHandle font, markedFont;
-    int dpi = USER_DEFAULT_SCREEN_DPI;
+// An entry's controls: its field (an edit, or a drop-down list where the model offers
+// choices) and, where the unit is chosen, the unit's drop-down list.
+struct EntryControls {
+    HWND field = nullptr;
+    bool choice = false;
+    HWND unit = nullptr; // none where the unit is fixed
 };
 
-// The dialog's own entries: label, field and unit k have these ids plus k.
-constexpr int entryLabelId = 200, entryUnitId = 300;
+struct TableDialog {
+    Table table;                        // as last shown
+    const TableUpdate* first = nullptr; // its message is shown once the dialog is open
+    const Recalculate* again = nullptr;
+    std::vector<EntryControls> entries;
+    FontHandle font, boldFont;
+    HWND tooltip = nullptr;
+    std::optional<std::pair<int, int>> hovered; // the cell whose hover text is up, if any
+    std::wstring tip;
+    int dpi = 0;
+};
+
 // Sent to itself once open, to show the first update's message over it.
 constexpr UINT showFirstMessage = WM_APP + 1;
+constexpr UINT_PTR listSubclass = 1;
 
 // The narrowest the long column gets, however small the screen.
 constexpr int narrowestWrap = 160;
@@ -34,44 +48,92 @@ COLORREF colour(unsigned rgb) {
     return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
 }
 
-// The height `text` takes wrapped at `width` in `window`'s font.
+// The height `text` takes wrapped at `width` in `window`'s font, as a static draws it.
 int wrappedHeight(HWND window, const std::wstring& text, int width) {
+    if (text.empty())
+        return 0;
     const HDC dc = GetDC(window);
     const HGDIOBJ previous =
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
     RECT r{0, 0, width, 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
     SelectObject(dc, previous);
     ReleaseDC(window, dc);
     return r.bottom;
 }
 
-// The entries in rows at the top, "计算" beside the last; then the note, wrapped at the
-// list's width; then the list as large as its cells, the long column narrowed where the
-// screen is not wide enough (its text shows whole below the list); the buttons at the
-// bottom right; the dialog within its monitor's work area and centred over its owner.
-void layOut(HWND dialog, TableDialog& d, int dpi) {
-    d.dpi = dpi;
-    // The message font, not the Song face: in the Song face O and 0 look alike ("VH2O0",
-    // "SO2"). Windows draws its Chinese through the face's font links.
-    FontHandle font = guiFont(dpi), marked = guiFont(dpi, true);
+// The width of `texts`' widest, on one line in `window`'s font.
+int widestText(HWND window, const std::vector<std::u16string>& texts) {
+    const HDC dc = GetDC(window);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    for (const std::u16string& text : texts) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()),
+                              static_cast<int>(text.size()), &size);
+        widest = std::max<int>(widest, size.cx);
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return widest;
+}
+
+int height(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r.bottom - r.top;
+}
+
+// The dialog's tooltip tool for `control`, with `text` (empty: none).
+void setTip(HWND tooltip, HWND owner, HWND control, const std::u16string& text) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    SendMessageW(tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (text.empty())
+        return;
+    std::wstring shown = wide(text);
+    tool.lpszText = shown.data();
+    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// The entries first, then "计算" beside the last; the answer and the note, wrapped at the
+// list's width; the list as large as its cells, the long column narrowed where the screen is
+// not wide enough (its text shows whole below the list); the buttons at the bottom right; the
+// dialog within its monitor's work area. `centre`: over its owner, as on opening; otherwise
+// it keeps its place, so that it does not jump under the mouse.
+void layOut(HWND dialog, TableDialog& d, int dpi, bool centre) {
     const HWND list = GetDlgItem(dialog, tableListId);
     const HWND detail = GetDlgItem(dialog, tableDetailId);
+    const HWND answer = GetDlgItem(dialog, tableAnswerId);
     const HWND note = GetDlgItem(dialog, tableNoteId);
     const HWND copy = GetDlgItem(dialog, tableCopyId);
     const HWND close = GetDlgItem(dialog, tableCloseId);
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
-    d.font = std::move(font);
-    d.markedFont = std::move(marked);
+    if (dpi != d.dpi || !d.font) {
+        // The message font, not the Song face: in the Song face O and 0 look alike ("VH2O0",
+        // "SO2"). Windows draws its Chinese through the face's font links.
+        FontHandle font = guiFont(dpi), bold = guiFont(dpi, true);
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            SendMessageW(child, WM_SETFONT,
+                         reinterpret_cast<WPARAM>(child == answer ? bold.get() : font.get()),
+                         FALSE);
+        SendMessageW(d.tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+        SendMessageW(d.tooltip, TTM_SETMAXTIPWIDTH, 0, scaled(480, dpi));
+        d.font = std::move(font); // the old ones go once no control uses them
+        d.boldFont = std::move(bold);
+        d.dpi = dpi;
+    }
     const Table& t = d.table;
 
     const DialogRoom room = roomFor(dialog, dpi);
     const int workWidth = room.work.right - room.work.left;
     const int workHeight = room.work.bottom - room.work.top;
     const SIZE frame = room.frame;
-    const int margin = scaled(8, dpi), buttonWidth = scaled(88, dpi),
+    const int margin = scaled(8, dpi), gap = scaled(6, dpi), buttonWidth = scaled(88, dpi),
               buttonHeight = scaled(28, dpi);
     const int chrome = 2 * dpi::systemMetric(SM_CXEDGE, dpi) + dpi::systemMetric(SM_CXVSCROLL, dpi);
     const int widest = workWidth - frame.cx - 2 * margin;
@@ -102,32 +164,71 @@ void layOut(HWND dialog, TableDialog& d, int dpi) {
     }
     listWidth = std::min(listWidth, widest);
 
-    // The entries: label, field, unit, and "计算" beside the last.
+    // The entries, a row each: the label, the field, the unit; each column as wide as its
+    // widest text (a drop-down list's items with room for its arrow).
     int top = margin;
-    const int entryHeight = scaled(24, dpi), labelWidth = scaled(180, dpi),
-              fieldWidth = scaled(120, dpi), unitWidth = scaled(48, dpi);
-    for (int k = 0; k < static_cast<int>(t.entries.size()); ++k) {
-        int left = margin;
-        MoveWindow(GetDlgItem(dialog, entryLabelId + k), left, top + scaled(4, dpi), labelWidth,
-                   entryHeight, FALSE);
-        left += labelWidth;
-        MoveWindow(GetDlgItem(dialog, tableEntryId + k), left, top, fieldWidth, entryHeight, FALSE);
-        left += fieldWidth + scaled(6, dpi);
-        MoveWindow(GetDlgItem(dialog, entryUnitId + k), left, top + scaled(4, dpi), unitWidth,
-                   entryHeight, FALSE);
-        left += unitWidth;
-        if (k + 1 == static_cast<int>(t.entries.size()))
-            MoveWindow(GetDlgItem(dialog, tableRecalculateId), left, top - scaled(2, dpi),
-                       buttonWidth, buttonHeight, FALSE);
-        top += entryHeight + scaled(6, dpi);
+    if (!d.entries.empty()) {
+        const int arrow = dpi::systemMetric(SM_CXVSCROLL, dpi) + scaled(12, dpi);
+        std::vector<std::u16string> labels, fixedUnits;
+        int fieldWidth = scaled(120, dpi), unitWidth = scaled(40, dpi);
+        int rowHeight = scaled(24, dpi);
+        for (std::size_t k = 0; k < d.entries.size(); ++k) {
+            const TableEntry& e = t.entries[k];
+            const EntryControls& c = d.entries[k];
+            labels.push_back(e.label);
+            if (c.choice) {
+                fieldWidth = std::max(fieldWidth, widestText(c.field, e.choices) + arrow);
+                rowHeight = std::max(rowHeight, height(c.field));
+            }
+            if (c.unit) {
+                unitWidth = std::max(unitWidth, widestText(c.unit, e.unitChoices) + arrow);
+                rowHeight = std::max(rowHeight, height(c.unit));
+            } else {
+                fixedUnits.push_back(e.unit);
+            }
+        }
+        const HWND firstLabel = GetDlgItem(dialog, tableEntryLabelId);
+        const int labelWidth = widestText(firstLabel, labels) + scaled(4, dpi);
+        unitWidth = std::max(unitWidth, widestText(firstLabel, fixedUnits) + scaled(4, dpi));
+        const int textHeight = wrappedHeight(firstLabel, L"计", scaled(100, dpi));
+        // A drop-down list's height is its list's too: a few items at a time.
+        const auto dropped = [&](HWND box) {
+            const int items = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0));
+            const int itemHeight = static_cast<int>(SendMessageW(box, CB_GETITEMHEIGHT, 0, 0));
+            return rowHeight + std::min(std::max(items, 1), 12) * itemHeight + scaled(4, dpi);
+        };
+        for (std::size_t k = 0; k < d.entries.size(); ++k) {
+            const EntryControls& c = d.entries[k];
+            const int id = static_cast<int>(k);
+            int left = margin;
+            const int textTop = top + (rowHeight - textHeight) / 2;
+            MoveWindow(GetDlgItem(dialog, tableEntryLabelId + id), left, textTop, labelWidth,
+                       textHeight, FALSE);
+            left += labelWidth + gap;
+            MoveWindow(c.field, left, top, fieldWidth, c.choice ? dropped(c.field) : rowHeight,
+                       FALSE);
+            left += fieldWidth + gap;
+            if (c.unit)
+                MoveWindow(c.unit, left, top, unitWidth, dropped(c.unit), FALSE);
+            else
+                MoveWindow(GetDlgItem(dialog, tableUnitId + id), left, textTop, unitWidth,
+                           textHeight, FALSE);
+            left += unitWidth + gap;
+            if (k + 1 == d.entries.size()) {
+                MoveWindow(GetDlgItem(dialog, tableRecalculateId), left,
+                           top + (rowHeight - buttonHeight) / 2, buttonWidth, buttonHeight, FALSE);
+                listWidth = std::min(std::max(listWidth, left + buttonWidth - margin), widest);
+            }
+            top += rowHeight + gap;
+        }
+        top += margin - gap;
     }
-    if (!t.entries.empty())
-        listWidth =
-            std::max(listWidth, labelWidth + fieldWidth + unitWidth + buttonWidth + scaled(6, dpi));
-    if (note) {
-        const int height = wrappedHeight(note, wide(t.note), listWidth);
-        MoveWindow(note, margin, top, listWidth, height, FALSE);
-        top += height + margin;
+    for (HWND text : {answer, note}) {
+        const int h = wrappedHeight(text, windowText(text), listWidth);
+        MoveWindow(text, margin, top, listWidth, h, FALSE);
+        ShowWindow(text, h ? SW_SHOWNA : SW_HIDE);
+        if (h)
+            top += h + margin;
     }
 
     // Measured at a size where the header and the rows have theirs.
@@ -165,7 +266,10 @@ void layOut(HWND dialog, TableDialog& d, int dpi) {
     MoveWindow(copy, clientWidth - 2 * (margin + buttonWidth), top, buttonWidth, buttonHeight,
                FALSE);
 
-    placeOverOwner(dialog, room, clientWidth, clientHeight);
+    if (centre)
+        placeOverOwner(dialog, room, clientWidth, clientHeight);
+    else
+        resizeWithin(dialog, room, clientWidth, clientHeight);
 }
 
 // The long column of the selected row, whole, below the list, after the row's name.
@@ -178,8 +282,10 @@ void showDetail(HWND dialog, const Table& t, int row) {
     SetWindowTextW(detail, wide(text).c_str());
 }
 
-// The rows of `t` into the list, the first selected; the note and the detail with them.
-void fillRows(HWND dialog, const Table& t) {
+// The rows of `t` into the list, the first selected; the answer, the note and the detail
+// with them.
+void fillRows(HWND dialog, TableDialog& d) {
+    const Table& t = d.table;
     const HWND list = GetDlgItem(dialog, tableListId);
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
     for (int r = 0; r < static_cast<int>(t.rows.size()); ++r) {
@@ -197,13 +303,60 @@ void fillRows(HWND dialog, const Table& t) {
     LVITEMW first{};
     first.stateMask = first.state = LVIS_FOCUSED | LVIS_SELECTED;
     SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&first));
-    if (const HWND note = GetDlgItem(dialog, tableNoteId))
-        SetWindowTextW(note, wide(t.note).c_str());
+    SetDlgItemTextW(dialog, tableAnswerId, wide(t.answer).c_str());
+    SetDlgItemTextW(dialog, tableNoteId, wide(t.note).c_str());
     if (t.wrapColumn >= 0)
         showDetail(dialog, t, 0);
+    d.hovered.reset(); // the cell under the mouse may say something else now
 }
 
-void fill(HWND dialog, const TableDialog& d) {
+// `box`'s items made `items`, `chosen` selected. Items are replaced one by one, not all
+// cleared, so that a list the user has dropped stays open.
+void fillChoices(HWND box, const std::vector<std::u16string>& items, const std::u16string& chosen) {
+    const int count = static_cast<int>(items.size());
+    while (SendMessageW(box, CB_GETCOUNT, 0, 0) > count)
+        SendMessageW(box, CB_DELETESTRING, count, 0);
+    int at = -1;
+    for (int k = 0; k < count; ++k) {
+        const std::wstring item = wide(items[k]);
+        if (items[k] == chosen && at < 0)
+            at = k;
+        if (k < SendMessageW(box, CB_GETCOUNT, 0, 0)) {
+            std::wstring shown(
+                static_cast<std::size_t>(SendMessageW(box, CB_GETLBTEXTLEN, k, 0)) + 1, L'\0');
+            shown.resize(static_cast<std::size_t>(
+                SendMessageW(box, CB_GETLBTEXT, k, reinterpret_cast<LPARAM>(shown.data()))));
+            if (shown == item)
+                continue;
+            SendMessageW(box, CB_DELETESTRING, k, 0);
+        }
+        SendMessageW(box, CB_INSERTSTRING, k, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+    if (SendMessageW(box, CB_GETCURSEL, 0, 0) != at)
+        SendMessageW(box, CB_SETCURSEL, at, 0);
+}
+
+// The entries as the model has them: a choice's items and the one chosen, the units chosen;
+// a text only where the model changed it, so that what is being typed stays as it is.
+void showEntries(HWND dialog, TableDialog& d) {
+    for (std::size_t k = 0; k < d.entries.size() && k < d.table.entries.size(); ++k) {
+        const TableEntry& e = d.table.entries[k];
+        const EntryControls& c = d.entries[k];
+        if (c.choice)
+            fillChoices(c.field, e.choices, e.text);
+        else if (windowText(c.field) != wide(e.text))
+            SetWindowTextW(c.field, wide(e.text).c_str());
+        if (c.unit)
+            fillChoices(c.unit, e.unitChoices, e.unit);
+        else
+            SetDlgItemTextW(dialog, tableUnitId + static_cast<int>(k), wide(e.unit).c_str());
+    }
+}
+
+LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                          DWORD_PTR data);
+
+void create(HWND dialog, TableDialog& d) {
     const HINSTANCE instance =
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
     const auto make = [&](DWORD exStyle, const wchar_t* kind, const std::wstring& text, DWORD style,
@@ -212,26 +365,53 @@ void fill(HWND dialog, const TableDialog& d) {
                                0, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                instance, nullptr);
     };
+    // Owned by the dialog, it goes with it. TTS_ALWAYSTIP: the tips show while another
+    // window of the program is active too.
+    d.tooltip =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr, instance, nullptr);
     const Table& t = d.table;
-    // In the order Tab walks: the entries, "计算", the list, the buttons.
+    // In the order Tab walks: the entries, "计算", the list, the buttons. Each field comes
+    // right after its label, which screen readers take as its name.
     for (int k = 0; k < static_cast<int>(t.entries.size()); ++k) {
-        make(0, L"STATIC", wide(t.entries[k].label), SS_LEFT | SS_NOPREFIX, entryLabelId + k);
-        const HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", wide(t.entries[k].text),
-                               WS_TABSTOP | ES_AUTOHSCROLL, tableEntryId + k);
-        SendMessageW(edit, EM_SETLIMITTEXT, 0, 0); // no limit on what is typed or pasted
-        make(0, L"STATIC", wide(t.entries[k].unit), SS_LEFT | SS_NOPREFIX, entryUnitId + k);
+        const TableEntry& e = t.entries[k];
+        // SS_NOTIFY: a static without it lets the mouse through, and shows no tip.
+        const HWND label = make(0, L"STATIC", wide(e.label), SS_LEFT | SS_NOPREFIX | SS_NOTIFY,
+                                tableEntryLabelId + k);
+        EntryControls c;
+        c.choice = !e.choices.empty();
+        if (c.choice) {
+            c.field = make(0, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                           tableEntryId + k);
+        } else {
+            c.field =
+                make(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, tableEntryId + k);
+            SendMessageW(c.field, EM_SETLIMITTEXT, 0, 0); // no limit on what is typed or pasted
+        }
+        if (!e.unitChoices.empty()) {
+            c.unit = make(0, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                          tableUnitId + k);
+            setTip(d.tooltip, dialog, c.unit, e.hint);
+        } else {
+            make(0, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, tableUnitId + k);
+        }
+        setTip(d.tooltip, dialog, label, e.hint);
+        setTip(d.tooltip, dialog, c.field, e.hint);
+        d.entries.push_back(c);
     }
     if (!t.entries.empty())
         make(0, L"BUTTON", L"计算", WS_TABSTOP | BS_DEFPUSHBUTTON, tableRecalculateId);
-    if (!t.note.empty())
-        make(0, L"STATIC", wide(t.note), SS_LEFT | SS_NOPREFIX, tableNoteId);
+    make(0, L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, tableAnswerId);
+    make(0, L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, tableNoteId);
 
     const HWND list =
         make(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
              WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
              tableListId);
+    // No label tips of the list's own: the cells' hover texts are the dialog's.
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                 LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_LABELTIP | LVS_EX_DOUBLEBUFFER);
+                 LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
     for (int c = 0; c < static_cast<int>(t.columns.size()); ++c) {
         std::wstring title = wide(t.columns[c]);
         LVCOLUMNW column{};
@@ -241,6 +421,15 @@ void fill(HWND dialog, const TableDialog& d) {
         column.iSubItem = c;
         SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
     }
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = dialog;
+    tool.uId = reinterpret_cast<UINT_PTR>(list);
+    tool.lpszText = d.tip.data();
+    SendMessageW(d.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SetWindowSubclass(list, &listProc, listSubclass, reinterpret_cast<DWORD_PTR>(&d));
+
     if (t.wrapColumn >= 0)
         make(WS_EX_CLIENTEDGE, L"EDIT", L"",
              WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, tableDetailId);
@@ -248,22 +437,66 @@ void fill(HWND dialog, const TableDialog& d) {
     make(0, L"BUTTON", wide(closeButtonText), WS_TABSTOP | BS_PUSHBUTTON, tableCloseId);
     // Enter recomputes where there are entries; elsewhere it closes.
     SendMessageW(dialog, DM_SETDEFID, t.entries.empty() ? tableCloseId : tableRecalculateId, 0);
-    fillRows(dialog, t);
+    showEntries(dialog, d);
+    fillRows(dialog, d);
 }
 
-// A marked row (the step a calculation stopped at) in dark red and bold.
+// The tip follows the cell under the mouse: the one shown goes, the next cell's comes after
+// the usual pause.
+void hover(HWND list, TableDialog& d, POINT p) {
+    LVHITTESTINFO hit{};
+    hit.pt = p;
+    SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    std::optional<std::pair<int, int>> at;
+    if (hit.iItem >= 0 && hit.iItem < static_cast<int>(d.table.rows.size()))
+        at = std::pair(hit.iItem, hit.iSubItem);
+    if (at == d.hovered)
+        return;
+    d.hovered = at;
+    d.tip = at ? wide(d.table.rows[at->first].tip(static_cast<std::size_t>(at->second))) : L"";
+    SendMessageW(d.tooltip, TTM_POP, 0, 0);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = GetParent(list);
+    tool.uId = reinterpret_cast<UINT_PTR>(list);
+    tool.lpszText = d.tip.data();
+    SendMessageW(d.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                          DWORD_PTR data) {
+    if (message == WM_MOUSEMOVE)
+        hover(list, *reinterpret_cast<TableDialog*>(data),
+              {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+    else if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(list, &listProc, id);
+    return DefSubclassProc(list, message, wParam, lParam);
+}
+
+// Each row as the model marks it: a fault (the step a calculation stopped at) in dark red
+// and bold, the row the answer rests on in bold, a failed check on the caution tint.
 LRESULT drawRow(NMLVCUSTOMDRAW& draw, const TableDialog& d) {
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
         return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {
         const auto row = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
-        if (row < d.table.rows.size() && d.table.rows[row].marked) {
+        if (row >= d.table.rows.size())
+            return CDRF_DODEFAULT;
+        switch (d.table.rows[row].mark) {
+        case CellMark::Caution:
+            draw.clrTextBk = colour(cautionColour);
+            return CDRF_DODEFAULT;
+        case CellMark::Fault:
             draw.clrText = colour(markedRowColour);
-            SelectObject(draw.nmcd.hdc, d.markedFont.get());
+            SelectObject(draw.nmcd.hdc, d.boldFont.get());
             return CDRF_NEWFONT;
+        case CellMark::Emphasis:
+            SelectObject(draw.nmcd.hdc, d.boldFont.get());
+            return CDRF_NEWFONT;
+        default:
+            return CDRF_DODEFAULT;
         }
-        return CDRF_DODEFAULT;
     }
     default:
         return CDRF_DODEFAULT;
@@ -275,20 +508,32 @@ void report(HWND dialog, const TableUpdate& u) {
     if (u.message.empty())
         return;
     showErrorBox(dialog, u.message);
-    if (const HWND edit = GetDlgItem(dialog, tableEntryId + u.badEntry); edit && u.badEntry >= 0) {
-        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
-        SendMessageW(edit, EM_SETSEL, 0, -1);
+    if (const HWND field = GetDlgItem(dialog, tableEntryId + u.badEntry);
+        field && u.badEntry >= 0) {
+        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+        SendMessageW(field, EM_SETSEL, 0, -1);
     }
 }
 
+int chosen(HWND box) {
+    return box ? static_cast<int>(SendMessageW(box, CB_GETCURSEL, 0, 0)) : -1;
+}
+
 void recalculate(HWND dialog, TableDialog& d) {
-    std::vector<std::u16string> texts;
-    for (int k = 0; k < static_cast<int>(d.table.entries.size()); ++k)
-        texts.push_back(utf16(windowText(GetDlgItem(dialog, tableEntryId + k))));
-    const TableUpdate u = (*d.again)(texts);
+    std::vector<TableInput> inputs;
+    for (const EntryControls& c : d.entries) {
+        TableInput& input = inputs.emplace_back();
+        if (c.choice)
+            input.choice = chosen(c.field);
+        else
+            input.text = utf16(windowText(c.field));
+        input.unitChoice = chosen(c.unit);
+    }
+    const TableUpdate u = (*d.again)(inputs);
     d.table = u.table;
-    fillRows(dialog, d.table);
-    layOut(dialog, d, d.dpi); // the note may take more lines
+    showEntries(dialog, d);
+    fillRows(dialog, d);
+    layOut(dialog, d, d.dpi, false); // the answer and the note may take more lines
     report(dialog, u);
 }
 
@@ -299,8 +544,8 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         d = reinterpret_cast<TableDialog*>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         SetWindowTextW(dialog, wide(d->table.title).c_str());
-        fill(dialog, *d);
-        layOut(dialog, *d, dpi::ofWindow(dialog));
+        create(dialog, *d);
+        layOut(dialog, *d, dpi::ofWindow(dialog), true);
         SetFocus(GetDlgItem(dialog, d->table.entries.empty() ? tableListId : tableEntryId));
         if (!d->first->message.empty())
             PostMessageW(dialog, showFirstMessage, 0, 0);
@@ -308,8 +553,17 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case showFirstMessage:
         report(dialog, *d->first);
         return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        const int entries = static_cast<int>(d->entries.size());
+        const bool choiceMade = HIWORD(wParam) == CBN_SELCHANGE &&
+                                ((id >= tableEntryId && id < tableEntryId + entries) ||
+                                 (id >= tableUnitId && id < tableUnitId + entries));
+        if (choiceMade && *d->again) {
+            recalculate(dialog, *d);
+            return TRUE;
+        }
+        switch (id) {
         case tableCopyId:
             if (HIWORD(wParam) == BN_CLICKED)
                 copyToClipboard(dialog, d->table.copyText);
@@ -325,6 +579,7 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         default:
             return FALSE;
         }
+    }
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (d && header->idFrom == tableListId && header->code == NM_CUSTOMDRAW) {
@@ -343,7 +598,7 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_DPICHANGED:
         if (d)
-            layOut(dialog, *d, HIWORD(wParam));
+            layOut(dialog, *d, HIWORD(wParam), true);
         return TRUE;
     default:
         return FALSE;
@@ -353,6 +608,9 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 void showTableDialog(HWND owner, const TableUpdate& first, const Recalculate& again) {
-    TableDialog d{first.table, &first, &again, nullptr, nullptr};
+    TableDialog d;
+    d.table = first.table;
+    d.first = &first;
+    d.again = &again;
     runDialog(owner, &dialogProc, reinterpret_cast<LPARAM>(&d));
 }

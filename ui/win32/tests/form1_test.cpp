@@ -1,18 +1,31 @@
 // The Win32 window, created for real and looked at through its child windows: placement
-// at 96 and 192 DPI, fonts, pictures, tooltip, keyboard, Calculate and its failures, and
-// the results' menu. Run under Wine's null graphics driver here.
+// at 96 and 192 DPI, fonts, pictures, tooltip, keyboard, Calculate and its failures, the
+// results' menu, and 计算书 saved with its title block and opened again. Run under Wine's
+// null graphics driver here.
 
 #include "window_test.h"
 
+#include "testing/memory_view.h"
+#include "testing/report_data.h"
 #include "ui/form.h"
+#include "ui/report.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/gdi.h"
+#include "ui/win32/message_box.h"
+#include "ui/win32/open_file.h"
 #include "ui/win32/picture.h"
+#include "ui/win32/settings.h"
+#include "ui/win32/title_dialog.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 
 namespace {
 
@@ -259,37 +272,8 @@ TEST_F(WindowTest, TheFramesCoverTheBackgroundAndTheDecorationShows) {
     }
 }
 
-// The tips the window's tooltip control holds, by the control they are for.
-std::map<HWND, std::wstring> windowTips(HWND form) {
-    std::vector<HWND> tooltips;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM list) -> BOOL {
-            wchar_t kind[32] = {};
-            GetClassNameW(window, kind, 32);
-            if (std::wstring_view(kind) == TOOLTIPS_CLASSW)
-                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&tooltips));
-    std::map<HWND, std::wstring> tips;
-    for (HWND tooltip : tooltips) {
-        if (GetWindow(tooltip, GW_OWNER) != form)
-            continue;
-        for (int k = 0; k < SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0); ++k) {
-            wchar_t text[1024] = {};
-            TTTOOLINFOW tool{};
-            tool.cbSize = sizeof tool;
-            tool.lpszText = text;
-            SendMessageW(tooltip, TTM_ENUMTOOLSW, k, reinterpret_cast<LPARAM>(&tool));
-            tips[reinterpret_cast<HWND>(tool.uId)] = text;
-        }
-    }
-    return tips;
-}
-
 TEST_F(WindowTest, OnlyTheFlyAshCaptionHasATooltip) {
-    EXPECT_EQ(windowTips(form->handle()),
+    EXPECT_EQ(tipsOf(form->handle()),
               (std::map<HWND, std::wstring>{
                   {child("Label13"), L"循环流化床飞灰系数一般0.6-0.8，一般取0.7"}}));
     // A static lets the mouse through unless it asks for notifications.
@@ -300,7 +284,7 @@ TEST_F(WindowTest, OnlyTheFlyAshCaptionHasATooltip) {
 // hovering over its field shows the whole value; a result cleared takes its tip along.
 TEST_F(WindowTest, EachResultShowsItsWholeValueWhenHovered) {
     calculate();
-    const std::map<HWND, std::wstring> tips = windowTips(form->handle());
+    const std::map<HWND, std::wstring> tips = tipsOf(form->handle());
     EXPECT_EQ(tips.size(), 4u);
     EXPECT_EQ(tips.at(child("Text12")), L"87.28481783477017");
     EXPECT_EQ(tips.at(child("Text13")), L"86.55616282714003");
@@ -310,7 +294,7 @@ TEST_F(WindowTest, EachResultShowsItsWholeValueWhenHovered) {
     std::wstring message;
     guard.expectMessage(&message);
     calculate();
-    EXPECT_EQ(windowTips(form->handle()).size(), 1u);
+    EXPECT_EQ(tipsOf(form->handle()).size(), 1u);
 }
 
 TEST_F(WindowTest, FocusStartsInText1AndTabWalksTheEntriesThenTheButtons) {
@@ -516,51 +500,483 @@ TEST_F(WindowTest, EntriesTakeTextOfAnyLength) {
     EXPECT_EQ(text("Text8"), paste);
 }
 
-// The results' right-click menu, on the field or anywhere in its row: one result at full
-// precision, or all three as spreadsheet cells.
-TEST_F(WindowTest, RightClickOnAResultRowCopies) {
+// The results' menu is the model's: its items in order, each enabled as the model says, the
+// separators where it puts them; before a Calculate, after one, after a mistyped entry.
+TEST_F(WindowTest, TheResultsMenuIsTheModels) {
+    const auto shown = [this](int row) {
+        std::vector<std::wstring> items;
+        guard.expect([&items](HWND window) {
+            wchar_t kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (std::wstring_view(kind) != L"#32768") {
+                items.push_back(L"(not a menu)");
+                PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+            for (int k = 0; k < GetMenuItemCount(menu); ++k) {
+                wchar_t text[64] = {};
+                MENUITEMINFOW info{};
+                info.cbSize = sizeof info;
+                info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+                info.dwTypeData = text;
+                info.cch = 64;
+                GetMenuItemInfoW(menu, static_cast<UINT>(k), TRUE, &info);
+                const bool on = !(info.fState & (MFS_GRAYED | MFS_DISABLED));
+                items.push_back(
+                    (info.fType & MFT_SEPARATOR) ? L"|" : text + std::wstring(on ? L"+" : L"-"));
+            }
+            EndMenu();
+        });
+        rightClickResult(row);
+        return items;
+    };
+    const auto ofModel = [](const std::vector<MenuItem>& menu) {
+        std::vector<std::wstring> items;
+        for (const MenuItem& item : menu) {
+            if (item.separatorBefore)
+                items.push_back(L"|");
+            items.push_back(wide(item.text) + (item.enabled ? L"+" : L"-"));
+        }
+        return items;
+    };
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(shown(row), ofModel(modelOfWindow(false)->form.resultsMenu(row))) << row;
     calculate();
-    std::map<std::wstring, bool> enabled;
-    guard.expectMenu(form->handle(), L"复制此结果", &enabled);
-    rightClickResult(1);
-    EXPECT_EQ(enabled, (std::map<std::wstring, bool>{{L"复制此结果", true},
-                                                     {L"复制全部结果", true},
-                                                     {L"计算过程…", true},
-                                                     {L"酸露点对比…", true},
-                                                     {L"保存计算书…", true},
-                                                     {L"多煤种对比…", true}}));
-    EXPECT_EQ(clipboardText(), L"86.55616282714003");
-
-    // The row's caption and picture lead to the same row's result.
-    guard.expectMenu(form->handle(), L"复制此结果");
-    rightClick(child("Label16"), {5, 5});
-    EXPECT_EQ(clipboardText(), L"87.47689663904744");
-    guard.expectMenu(form->handle(), L"复制此结果");
-    rightClick(child("Image1"), {150, 10});
-    EXPECT_EQ(clipboardText(), L"87.28481783477017");
-
-    guard.expectMenu(form->handle(), L"复制全部结果");
-    rightClickResult(0);
-    EXPECT_EQ(clipboardText(), L"公式一\t87.28481783477017\t℃\r\n"
-                               L"公式二\t86.55616282714003\t℃\r\n"
-                               L"公式三\t87.47689663904744\t℃\r\n");
+    EXPECT_EQ(shown(1), ofModel(modelOfWindow()->form.resultsMenu(1)));
+    setText("Text7", L"abc");
+    std::wstring message;
+    guard.expectMessage(&message);
+    calculate();
+    EXPECT_EQ(shown(2), ofModel(modelOfWindow()->form.resultsMenu(2)));
 }
 
-TEST_F(WindowTest, NothingToCopyBeforeACalculateAndNoMenuOutsideTheResults) {
-    std::map<std::wstring, bool> enabled;
-    guard.expectMenu(form->handle(), L"复制此结果", &enabled);
-    rightClickResult(2);
-    EXPECT_EQ(enabled, (std::map<std::wstring, bool>{{L"复制此结果", false},
-                                                     {L"复制全部结果", false},
-                                                     {L"计算过程…", false},
-                                                     {L"酸露点对比…", false},
-                                                     {L"保存计算书…", false},
-                                                     {L"多煤种对比…", true}}));
+// On the field or anywhere in its row: one result at full precision, or all three as the
+// model copies them.
+TEST_F(WindowTest, RightClickOnAResultRowCopies) {
+    calculate();
+    guard.expectMenu(form->handle(), wide(copyOneItem));
+    rightClickResult(1);
+    EXPECT_EQ(clipboardText(), results()[1]);
+
+    // The row's caption and picture lead to the same row's result.
+    guard.expectMenu(form->handle(), wide(copyOneItem));
+    rightClick(child("Label16"), {5, 5});
+    EXPECT_EQ(clipboardText(), results()[2]);
+    guard.expectMenu(form->handle(), wide(copyOneItem));
+    rightClick(child("Image1"), {150, 10});
+    EXPECT_EQ(clipboardText(), results()[0]);
+
+    guard.expectMenu(form->handle(), wide(copyAllItem));
+    rightClickResult(0);
+    const auto model = modelOfWindow();
+    model->form.choose(MenuCommand::CopyAll, 0);
+    EXPECT_EQ(clipboardText(), wide(model->view.clipboard));
+}
+
+TEST_F(WindowTest, NoMenuOutsideTheResults) {
     // Between the rows, on the other frames, on a caption elsewhere: no menu (a stray
     // would be reported).
     rightClick(child("Frame3"), {200, 55});
     rightClick(child("Frame2"), {200, 120});
     rightClick(child("Label1"), {5, 5});
+}
+
+// An implausible figure (全水分 150 %) still calculates, as the model does, but its entry is
+// tinted and says what is wrong on hover, and the results' hover begins with the caution;
+// the default typed back, the entry looks as it did.
+TEST_F(WindowTest, AnImplausibleEntryIsTintedAndSaysWhy) {
+    testing_support::MemoryView model;
+    model.texts.at("Text1") = u"150";
+    Form(model, u"\r\n").press("Command1");
+    ASSERT_TRUE(model.cautions.contains("Text1"));
+    ASSERT_FALSE(model.texts.at("Text12").empty());
+
+    const Capture plain(child("Text1"), false);
+    setText("Text1", L"150");
+    calculate();
+    const Capture tinted(child("Text1"), false);
+    const std::map<HWND, std::wstring> tips = tipsOf(form->handle());
+    EXPECT_TRUE(
+        alike(tinted.at(tinted.width() - 3, tinted.height() / 2), RGB(0xFF, 0xF0, 0xC0), 0));
+    EXPECT_EQ(tips.contains(child("Text1")) ? tips.at(child("Text1")) : L"(none)",
+              wide(model.cautions.at("Text1")));
+    EXPECT_EQ(text("Text12"), wide(model.texts.at("Text12")));
+    EXPECT_EQ(tips.at(child("Text12")).rfind(L"注意：", 0), 0u);
+
+    setText("Text1", wide(testing_support::defaultText("Text1")));
+    calculate();
+    EXPECT_TRUE(Capture(child("Text1"), false) == plain);
+    EXPECT_FALSE(tipsOf(form->handle()).contains(child("Text1")));
+}
+
+// The error box says 确定 in every language, and only its own button does: a Yes/No box
+// shown while it is open keeps the names the system gives it.
+TEST_F(WindowTest, TheErrorBoxRenamesOnlyItsOwnButton) {
+    const auto buttonsOf = [](HWND box) {
+        std::vector<std::wstring> names;
+        EnumChildWindows(
+            box,
+            [](HWND child, LPARAM list) -> BOOL {
+                wchar_t kind[16] = {};
+                GetClassNameW(child, kind, 16);
+                if (CompareStringOrdinal(kind, -1, L"Button", -1, TRUE) == CSTR_EQUAL)
+                    reinterpret_cast<std::vector<std::wstring>*>(list)->push_back(
+                        windowText(child));
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&names));
+        return names;
+    };
+    std::wstring text;
+    std::vector<std::wstring> systems;
+    guard.expectMessage(&text, &systems);
+    MessageBoxW(form->handle(), L"?", L"Tarnovel", MB_YESNO);
+    ASSERT_EQ(systems.size(), 2u);
+
+    std::vector<std::wstring> ours, meanwhile;
+    guard.expect([&](HWND box) {
+        ours = buttonsOf(box);
+        guard.expectMessage(&text, &meanwhile);
+        MessageBoxW(box, L"?", L"Tarnovel", MB_YESNO);
+        SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    });
+    showErrorBox(form->handle(), u"出错了");
+    EXPECT_EQ(ours, std::vector<std::wstring>{L"确定"});
+    EXPECT_EQ(meanwhile, systems);
+    EXPECT_TRUE(std::find(systems.begin(), systems.end(), L"确定") == systems.end())
+        << "the system says 确定 itself: this proves nothing";
+}
+
+// 计算书 on the Win32 window: saved with the title block typed, opened again with its entries
+// and results; what is not a report, or a damaged one, refused with a message that names it;
+// the title block and the folder kept between runs, under the test's own registry key.
+
+// A file dialog's file-name field (cmb13, or edt1 in an old-style dialog).
+constexpr int fileNameCombo = 0x47C, fileNameEdit = 0x480;
+
+std::string bytesOf(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::wstring& path, std::string_view bytes) {
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
+}
+
+// A report without its dates, which only the clock decides.
+std::string undated(const std::string& html) {
+    return std::regex_replace(html, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2})?"),
+                              "(date)");
+}
+
+// The folder a file dialog shows.
+std::wstring folderShown(HWND dialog) {
+    std::wstring folder(32768, L'\0');
+    SendMessageW(dialog, CDM_GETFOLDERPATH, folder.size(), reinterpret_cast<LPARAM>(folder.data()));
+    return folder.c_str();
+}
+
+// `title` typed into the title block dialog, the basis lines with an empty one between.
+void typeTitle(HWND dialog, const TitleBlock& title) {
+    for (int k = 0; k < static_cast<int>(titleFields.size()); ++k)
+        SetDlgItemTextW(dialog, titleFieldId + k, wide(title.fields[k]).c_str());
+    std::u16string basis;
+    for (const std::u16string& line : title.basis)
+        basis += line + u"\r\n\r\n";
+    SetDlgItemTextW(dialog, titleBasisId, wide(basis).c_str());
+}
+
+TitleBlock typedTitle() {
+    TitleBlock t = testing_support::sampleTitle();
+    t.basis.push_back(u"锅炉厂提供的热力计算汇总表");
+    return t;
+}
+
+class ReportFileTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder = std::wstring(temp) + L"tarnovel-reports-" + std::to_wstring(GetTickCount64());
+        CreateDirectoryW(folder.c_str(), nullptr);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(folder), ignored);
+        WindowTest::TearDown();
+    }
+
+    // 保存计算书 through the results' menu: `onTitle` works in the title block dialog, which
+    // is then confirmed; `path` is typed into the save dialog, whose folder is kept in
+    // `start` if asked for.
+    void save(const std::wstring& path, std::function<void(HWND)> onTitle = {},
+              std::wstring* start = nullptr) {
+        guard.expectMenu(form->handle(), itemOf(MenuCommand::Report));
+        guard.expect([onTitle](HWND dialog) {
+            if (onTitle)
+                onTitle(dialog);
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        });
+        guard.expect([path, start](HWND dialog) { choosePath(dialog, path, start); });
+        rightClickResult(0);
+    }
+    // 打开计算书… through the results' menu, `path` typed into the open dialog; the message
+    // that follows, if asked for.
+    void openFile(const std::wstring& path, std::wstring* message = nullptr) {
+        guard.expectMenu(form->handle(), itemOf(MenuCommand::OpenReport));
+        guard.expect([path](HWND dialog) { choosePath(dialog, path, nullptr); });
+        if (message)
+            guard.expectMessage(message);
+        rightClickResult(0);
+    }
+    static void choosePath(HWND dialog, const std::wstring& path, std::wstring* start) {
+        if (start)
+            *start = folderShown(dialog);
+        const int field = GetDlgItem(dialog, fileNameCombo) ? fileNameCombo : fileNameEdit;
+        SetDlgItemTextW(dialog, field, path.c_str());
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }
+
+    std::wstring folder;
+};
+
+// Saved with the title block and 酸露点对比's entries as typed, byte for byte what the model
+// writes for them; an entry changed and calculated; the report opened: the entries and the
+// results are back, and 酸露点对比's entries with them.
+TEST_F(ReportFileTest, ASavedReportOpensAgainWithItsEntriesAndResults) {
+    setText("Text1", L"20.5");
+    setText("Text7", L"0.8");
+    calculate();
+    const std::vector<std::wstring> typed = entries(), computed = results();
+    const std::vector<TableInput> acid{u"1", u"0", TableInput(u"10", -1, 1), u"101.325"};
+    openView(MenuCommand::Acid, [](HWND dialog) {
+        SetWindowTextW(GetDlgItem(dialog, tableEntryId + 2), L"10");
+        choose(GetDlgItem(dialog, tableUnitId + 2), 1);
+    });
+    const TitleBlock title = typedTitle();
+    const std::wstring path = folder + L"\\计算书 1.html";
+    save(path, [&title](HWND dialog) { typeTitle(dialog, title); });
+
+    const auto model = modelOfWindow();
+    tableOf(*model, MenuCommand::Acid, {acid});
+    model->view.titleTyped = title;
+    model->view.savePath = u"report.html";
+    model->form.choose(MenuCommand::Report, 0);
+    const std::string saved = bytesOf(path);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(undated(saved), undated(model->view.written.at(u"report.html")));
+
+    setText("Text7", L"1.5");
+    calculate();
+    ASSERT_NE(results(), computed);
+    openFile(path);
+    EXPECT_EQ(entries(), typed);
+    EXPECT_EQ(results(), computed);
+
+    Model reopened;
+    reopened.view.written[utf16(path)] = saved;
+    reopened.view.openPath = utf16(path);
+    reopened.form.choose(MenuCommand::OpenReport, 0);
+    ASSERT_TRUE(reopened.view.messages.empty());
+    const Table t = tableOf(reopened, MenuCommand::Acid);
+    openView(MenuCommand::Acid, [&t](HWND dialog) { expectDrawn(dialog, t); });
+}
+
+// A page that is not a report, and a report whose hidden block of entries is cut: each
+// raises the model's message naming the file, and the window stays as it was.
+TEST_F(ReportFileTest, WhatIsNotAReportOrIsDamagedIsRefusedAndChangesNothing) {
+    calculate();
+    const std::wstring good = folder + L"\\good.html";
+    save(good);
+    const std::string report = bytesOf(good);
+    const std::size_t block = report.find("tarnovel-data");
+    const std::size_t end = report.find("</template>", block);
+    ASSERT_NE(end, std::string::npos) << "no block of entries found: this proves nothing";
+    const std::pair<std::wstring, std::string> files[] = {
+        {folder + L"\\not-a-report.html",
+         "<!DOCTYPE html>\n<html><body><p>酸露点</p></body></html>\n"},
+        {folder + L"\\damaged.html", report.substr(0, (block + end) / 2)},
+    };
+    setText("Text7", L"1.5");
+    calculate();
+    const std::vector<std::wstring> before = entries(), shown = results();
+    std::vector<std::u16string> reasons;
+    for (const auto& [path, bytes] : files) {
+        writeBytes(path, bytes);
+        std::wstring message;
+        openFile(path, &message);
+        const ReportReading reading = readReport(bytes, NumberFormat{u'.', u','});
+        ASSERT_FALSE(reading.report);
+        EXPECT_EQ(message, wide(reportOpenFailedMessage(utf16(path), reading.reason)));
+        EXPECT_EQ(entries(), before);
+        EXPECT_EQ(results(), shown);
+        reasons.push_back(reading.reason);
+    }
+    EXPECT_NE(reasons[0], reasons[1]);
+}
+
+// The title block typed once is offered again in a new window (the same settings), and
+// 打开计算书… starts in the folder the last report went to.
+TEST_F(ReportFileTest, TheTitleBlockAndTheFolderAreKeptBetweenRuns) {
+    calculate();
+    const TitleBlock title = typedTitle();
+    save(folder + L"\\a.html", [&title](HWND dialog) { typeTitle(dialog, title); });
+
+    open(0);
+    calculate();
+    std::vector<std::u16string> fields;
+    std::wstring basis, openedIn;
+    guard.expectMenu(form->handle(), itemOf(MenuCommand::Report));
+    guard.expect([&](HWND dialog) {
+        for (int k = 0; k < static_cast<int>(titleFields.size()); ++k)
+            fields.push_back(utf16(windowText(GetDlgItem(dialog, titleFieldId + k))));
+        basis = windowText(GetDlgItem(dialog, titleBasisId));
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    rightClickResult(0);
+    EXPECT_EQ(fields, std::vector<std::u16string>(title.fields.begin(), title.fields.end()));
+    EXPECT_EQ(basis, wide(title.basis[0] + u"\r\n" + title.basis[1]));
+
+    guard.expectMenu(form->handle(), itemOf(MenuCommand::OpenReport));
+    guard.expect([&openedIn](HWND dialog) {
+        openedIn = folderShown(dialog);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    rightClickResult(0);
+    EXPECT_EQ(CompareStringOrdinal(openedIn.c_str(), -1, folder.c_str(), -1, TRUE), CSTR_EQUAL)
+        << narrow(openedIn);
+}
+
+TEST_F(ReportFileTest, TheSaveDialogStartsInTheFolderLastSavedTo) {
+    calculate();
+    save(folder + L"\\a.html");
+    std::wstring start;
+    save(folder + L"\\b.html", {}, &start);
+    EXPECT_EQ(CompareStringOrdinal(start.c_str(), -1, folder.c_str(), -1, TRUE), CSTR_EQUAL)
+        << narrow(start);
+}
+
+// The title block dialog: over the window, labelled as the report's fields, filled with what
+// was kept. Esc cancels (no save dialog, nothing kept); in the basis Enter starts a new line;
+// in a field Enter confirms, and the save dialog follows.
+TEST_F(ReportFileTest, TheTitleDialogOffersWhatWasKeptAndTakesTheKeyboard) {
+    calculate();
+    writeSetting(settingsKey(), settings::titleKeys[0], u"一期工程");
+    writeSetting(settingsKey(), settings::basis, u"甲\n乙\n");
+
+    std::vector<std::wstring> labels;
+    std::wstring project, basis;
+    bool labelled = true, overOwner = false;
+    guard.expectMenu(form->handle(), itemOf(MenuCommand::Report));
+    guard.expect([&](HWND dialog) {
+        EXPECT_EQ(GetWindow(dialog, GW_OWNER), form->handle());
+        RECT owner, shown;
+        GetWindowRect(form->handle(), &owner);
+        GetWindowRect(dialog, &shown);
+        overOwner = std::abs((owner.left + owner.right) - (shown.left + shown.right)) <= 2 &&
+                    std::abs((owner.top + owner.bottom) - (shown.top + shown.bottom)) <= 2;
+        for (int k = 0; k < static_cast<int>(titleFields.size()); ++k) {
+            const HWND label = GetDlgItem(dialog, titleLabelId + k);
+            labels.push_back(windowText(label));
+            // A screen reader names a field after the label just before it.
+            labelled =
+                labelled && GetWindow(GetDlgItem(dialog, titleFieldId + k), GW_HWNDPREV) == label;
+        }
+        project = windowText(GetDlgItem(dialog, titleFieldId));
+        basis = windowText(GetDlgItem(dialog, titleBasisId));
+        SetDlgItemTextW(dialog, titleFieldId + 1, L"JS-9");
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    rightClickResult(0);
+    std::vector<std::wstring> expected;
+    for (std::u16string_view f : titleFields)
+        expected.push_back(wide(f));
+    EXPECT_EQ(labels, expected);
+    EXPECT_TRUE(labelled);
+    EXPECT_TRUE(overOwner);
+    EXPECT_EQ(project, L"一期工程");
+    EXPECT_EQ(basis, L"甲\r\n乙");
+    EXPECT_EQ(readSetting(settingsKey(), settings::titleKeys[1]), u"");
+
+    bool stillOpen = false;
+    guard.expectMenu(form->handle(), itemOf(MenuCommand::Report));
+    guard.expect([&](HWND dialog) {
+        const HWND lines = GetDlgItem(dialog, titleBasisId);
+        SetFocus(lines);
+        const int end = GetWindowTextLengthW(lines);
+        SendMessageW(lines, EM_SETSEL, end, end);
+        PostMessageW(lines, WM_KEYDOWN, VK_RETURN, 1);
+        pump(dialog);
+        stillOpen = IsWindowVisible(dialog);
+        SendMessageW(lines, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"丙"));
+        const HWND number = GetDlgItem(dialog, titleFieldId + 1);
+        SetFocus(number);
+        SetWindowTextW(number, L"JS-9");
+        PostMessageW(number, WM_KEYDOWN, VK_RETURN, 1);
+    });
+    guard.expect([](HWND saveDialog) { PostMessageW(saveDialog, WM_COMMAND, IDCANCEL, 0); });
+    rightClickResult(0);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(readSetting(settingsKey(), settings::titleKeys[1]), u"JS-9");
+    EXPECT_EQ(readSetting(settingsKey(), settings::basis), u"甲\n乙\n丙\n");
+}
+
+// The registry: each key's '/' parts as subkeys, the last the value's name, a REG_SZ of the
+// text as given, however long; a key never written reads as empty.
+TEST(Settings, KeptInTheRegistryAsGiven) {
+    const std::wstring root =
+        L"Software\\Tarnovel-test-settings-" + std::to_wstring(GetCurrentProcessId());
+    const std::pair<std::string_view, std::u16string> kept[] = {
+        {"report/project", u"某电厂 2×660 MW 机组 <扩建> & 改造"},
+        {"report/basis", u"甲\n乙\n"},
+        {"report/folder", u"C:\\" + std::u16string(300, u'文')},
+        {"window", u""},
+        {"a/b/c", std::u16string(20000, u'7')},
+    };
+    for (const auto& [key, value] : kept)
+        EXPECT_TRUE(writeSetting(root, key, value)) << key;
+    for (const auto& [key, value] : kept)
+        EXPECT_EQ(readSetting(root, key), value) << key;
+    EXPECT_EQ(readSetting(root, "report/none"), u"");
+    wchar_t text[64] = {};
+    DWORD size = sizeof text;
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, (root + L"\\report").c_str(), L"basis", RRF_RT_REG_SZ,
+                           nullptr, text, &size),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(text, L"甲\n乙\n");
+    RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str());
+}
+
+// A file read whole, every byte as it is; a file that is not there gives the system's words.
+TEST(ReadWholeFile, EveryByteOrTheSystemsReason) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring path =
+        std::wstring(temp) + L"tarnovel-read-" + std::to_wstring(GetTickCount64());
+    constexpr char start[] = "<!DOCTYPE html>\r\n\0\xff"; // a NUL, and no UTF-8
+    std::string bytes(start, sizeof start - 1);
+    bytes += std::string(std::size_t{200000}, 'x'); // more than one read takes
+    writeBytes(path, bytes);
+    const FileContents read = readWholeFile(utf16(path));
+    DeleteFileW(path.c_str());
+    ASSERT_TRUE(read.bytes);
+    EXPECT_EQ(*read.bytes, bytes);
+    EXPECT_TRUE(read.reason.empty());
+
+    const FileContents missing = readWholeFile(utf16(path));
+    EXPECT_FALSE(missing.bytes);
+    wchar_t* words = nullptr;
+    FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+    std::wstring expected = words;
+    LocalFree(words);
+    while (!expected.empty() &&
+           (expected.back() == L'\n' || expected.back() == L'\r' || expected.back() == L' '))
+        expected.pop_back();
+    EXPECT_EQ(missing.reason, utf16(expected));
 }
 
 } // namespace

@@ -1,12 +1,14 @@
-// 保存计算书 on the Win32 window: the system's save dialog offers the documents folder and
-// a name with the time; the report lands where the user chose, byte for byte what the
-// core writes for that Calculate (its date aside); a folder the system refuses or a name
-// it cannot create gives a message naming the path and the reason, and leaves nothing.
+// 保存计算书 on the Win32 window: the title block first, then the system's save dialog offers
+// the documents folder and a name with the time; the report lands where the user chose, byte
+// for byte what the core writes for that Calculate (its date aside); a folder the system
+// refuses or a name it cannot create gives a message naming the path and the reason, and
+// leaves nothing.
 
 #include "window_test.h"
 
-#include "testing/memory_window.h"
+#include "testing/report_data.h"
 #include "ui/report.h"
+#include "ui/win32/title_dialog.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,9 +26,10 @@ std::string contentsOf(const std::wstring& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The report without its date line, which only the clock decides.
+// The report without its dates, which only the clock decides.
 std::string undated(const std::string& html) {
-    return std::regex_replace(html, std::regex("计算日期 [0-9-]+ [0-9:]+"), "计算日期");
+    return std::regex_replace(html, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2})?"),
+                              "(date)");
 }
 
 std::vector<std::wstring> filesIn(const std::wstring& folder) {
@@ -59,11 +62,23 @@ protected:
         WindowTest::TearDown();
     }
 
-    // 保存计算书 through the results' menu and the save dialog, typed as a user types it;
-    // what the dialog offered, and the message that follows, if asked for.
+    // 保存计算书 through the results' menu, the title block typed (the one the report tests
+    // share), and the save dialog, typed as a user types it; what the dialog offered, and
+    // the message that follows, if asked for.
     void saveAs(const std::wstring& path, std::wstring* offered = nullptr,
                 std::wstring* message = nullptr) {
         guard.expectMenu(form->handle(), L"保存计算书…");
+        guard.expect([](HWND title) {
+            const TitleBlock typed = testing_support::sampleTitle();
+            for (std::size_t k = 0; k < typed.fields.size(); ++k)
+                SetDlgItemTextW(title, titleFieldId + static_cast<int>(k),
+                                wide(typed.fields[k]).c_str());
+            std::u16string basis;
+            for (const std::u16string& line : typed.basis)
+                basis += line + u"\r\n";
+            SetDlgItemTextW(title, titleBasisId, wide(basis).c_str());
+            PostMessageW(title, WM_COMMAND, IDOK, 0);
+        });
         guard.expect([path, offered](HWND dialog) {
             const int field = GetDlgItem(dialog, fileNameCombo) ? fileNameCombo : fileNameEdit;
             if (offered)
@@ -87,9 +102,7 @@ TEST_F(ReportTest, SavedWhereTheUserChoseAsTheCoreWritesIt) {
         << std::string(offered.begin(), offered.end());
 
     testing_support::MemoryWindow same;
-    const NumberFormat point{u'.', u','};
-    const std::string expected = calculationReport(*sheetSource(runCalculate(same, point), point),
-                                                   {}, {u"1", u"0", u"", u"101.325"}, {});
+    const std::string expected = calculationReport(testing_support::reportData(same));
     const std::string saved = contentsOf(folder + L"\\计算书 1.html");
     EXPECT_EQ(undated(saved), undated(expected));
     EXPECT_EQ(filesIn(folder), std::vector<std::wstring>{L"计算书 1.html"});

@@ -1,18 +1,26 @@
 #pragma once
 
 // What the Win32 window's tests share: the real window, made fresh for each test and
-// looked at through its child windows; the guard for its modal windows; what it draws.
+// looked at through its child windows; the guard for its modal windows; what it draws; the
+// form model beside it, whose views the window's dialogs must draw.
 
 #include "modal_guard.h"
+#include "testing/memory_view.h"
 #include "ui/controls.h"
+#include "ui/win32/clipboard.h"
 #include "ui/win32/form1.h"
 #include "ui/win32/picture.h"
+#include "ui/win32/table_dialog.h"
 #include "ui/win32/text.h"
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,12 +129,211 @@ inline bool alike(COLORREF a, COLORREF b, int within) {
            within;
 }
 
+// The tips that tooltips owned by `owner` hold for its tools, by the control they are for.
+inline std::map<HWND, std::wstring> tipsOf(HWND owner) {
+    std::vector<HWND> tooltips;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM list) -> BOOL {
+            wchar_t kind[32] = {};
+            GetClassNameW(window, kind, 32);
+            if (std::wstring_view(kind) == TOOLTIPS_CLASSW)
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tooltips));
+    std::map<HWND, std::wstring> tips;
+    for (HWND tooltip : tooltips) {
+        if (GetWindow(tooltip, GW_OWNER) != owner)
+            continue;
+        for (int k = 0; k < SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0); ++k) {
+            std::wstring text(4096, L'\0');
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.lpszText = text.data();
+            SendMessageW(tooltip, TTM_ENUMTOOLSW, k, reinterpret_cast<LPARAM>(&tool));
+            if (tool.hwnd == owner) // not the tools a control's own tooltip keeps
+                tips[reinterpret_cast<HWND>(tool.uId)] = text.c_str();
+        }
+    }
+    return tips;
+}
+
+inline std::wstring cellText(HWND list, int row, int column) {
+    std::wstring text(4096, L'\0');
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text.data();
+    item.cchTextMax = static_cast<int>(text.size());
+    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return text.c_str();
+}
+
+inline std::wstring columnTitle(HWND list, int column) {
+    wchar_t title[256] = {};
+    LVCOLUMNW c{};
+    c.mask = LVCF_TEXT;
+    c.pszText = title;
+    c.cchTextMax = 256;
+    SendMessageW(list, LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&c));
+    return title;
+}
+
+inline int columnCount(HWND list) {
+    return static_cast<int>(SendMessageW(
+        reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0));
+}
+
+inline std::vector<std::wstring> comboItems(HWND box) {
+    std::vector<std::wstring> items;
+    for (int k = 0; k < SendMessageW(box, CB_GETCOUNT, 0, 0); ++k) {
+        std::wstring item(static_cast<std::size_t>(SendMessageW(box, CB_GETLBTEXTLEN, k, 0)) + 1,
+                          L'\0');
+        item.resize(static_cast<std::size_t>(
+            SendMessageW(box, CB_GETLBTEXT, k, reinterpret_cast<LPARAM>(item.data()))));
+        items.push_back(item);
+    }
+    return items;
+}
+
+inline bool isComboBox(HWND w) {
+    wchar_t kind[32] = {};
+    GetClassNameW(w, kind, 32);
+    return CompareStringOrdinal(kind, -1, WC_COMBOBOXW, -1, TRUE) == CSTR_EQUAL;
+}
+
+// Item `k` of a drop-down list chosen as a user chooses it: the selection, then the
+// notification the list sends its dialog.
+inline void choose(HWND box, int k) {
+    SendMessageW(box, CB_SETCURSEL, k, 0);
+    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(box));
+}
+
+// What a table dialog tells its list for row `row` when the list asks how to draw it.
+struct RowLook {
+    bool bold = false;
+    COLORREF text = CLR_DEFAULT, background = CLR_DEFAULT;
+};
+inline RowLook rowLook(HWND dialog, int row) {
+    const HWND list = GetDlgItem(dialog, tableListId);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    NMLVCUSTOMDRAW draw{};
+    draw.nmcd.hdr = {list, static_cast<UINT_PTR>(tableListId), static_cast<UINT>(NM_CUSTOMDRAW)};
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    draw.nmcd.hdc = dc;
+    draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
+    draw.clrText = draw.clrTextBk = CLR_DEFAULT;
+    SendMessageW(dialog, WM_NOTIFY, tableListId, reinterpret_cast<LPARAM>(&draw));
+    LOGFONTW font{};
+    GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return {font.lfWeight >= FW_BOLD, draw.clrText, draw.clrTextBk};
+}
+
+inline COLORREF fromRgb(unsigned rgb) {
+    return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+}
+
+// The hover text of the list's cell, as the mouse over it brings it.
+inline std::wstring cellTip(HWND dialog, int row, int column) {
+    const HWND list = GetDlgItem(dialog, tableListId);
+    SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
+    RECT r{column == 0 ? LVIR_LABEL : LVIR_BOUNDS, column, 0, 0};
+    SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+    RECT client{};
+    GetClientRect(list, &client);
+    const int x = (std::max(r.left, client.left) + std::min(r.right, client.right)) / 2;
+    SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(x, (r.top + r.bottom) / 2));
+    const std::map<HWND, std::wstring> tips = tipsOf(dialog);
+    const auto found = tips.find(list);
+    return found == tips.end() ? L"(no tool for the list)" : found->second;
+}
+
+// The dialog draws `t`: its title and columns, every cell with its hover text and mark, its
+// entries (texts, choices and the one chosen, units, what each is on hover), its answer in
+// bold and its note; "复制" gives the model's copy.
+inline void expectDrawn(HWND dialog, const Table& t) {
+    EXPECT_EQ(windowText(dialog), wide(t.title));
+    const HWND list = GetDlgItem(dialog, tableListId);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(columnCount(list), static_cast<int>(t.columns.size()));
+    for (int c = 0; c < columnCount(list); ++c)
+        EXPECT_EQ(columnTitle(list, c), wide(t.columns[c]));
+    ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(t.rows.size()));
+    for (int r = 0; r < static_cast<int>(t.rows.size()); ++r) {
+        const TableRow& row = t.rows[r];
+        for (int c = 0; c < static_cast<int>(t.columns.size()); ++c) {
+            EXPECT_EQ(cellText(list, r, c), wide(row.cells[c]))
+                << t.name << " (" << r << ", " << c << ")";
+            EXPECT_EQ(cellTip(dialog, r, c), wide(row.tip(c)))
+                << t.name << " (" << r << ", " << c << ")";
+        }
+        const RowLook look = rowLook(dialog, r);
+        EXPECT_EQ(look.bold, row.mark == CellMark::Fault || row.mark == CellMark::Emphasis)
+            << t.name << " row " << r;
+        EXPECT_EQ(look.text, row.mark == CellMark::Fault ? fromRgb(markedRowColour) : CLR_DEFAULT)
+            << t.name << " row " << r;
+        EXPECT_EQ(look.background,
+                  row.mark == CellMark::Caution ? fromRgb(cautionColour) : CLR_DEFAULT)
+            << t.name << " row " << r;
+    }
+    const std::map<HWND, std::wstring> tips = tipsOf(dialog);
+    const auto tipOf = [&tips](HWND w) {
+        const auto found = tips.find(w);
+        return found == tips.end() ? std::wstring() : found->second;
+    };
+    for (int k = 0; k < static_cast<int>(t.entries.size()); ++k) {
+        const TableEntry& e = t.entries[k];
+        const HWND label = GetDlgItem(dialog, tableEntryLabelId + k);
+        const HWND field = GetDlgItem(dialog, tableEntryId + k);
+        const HWND unit = GetDlgItem(dialog, tableUnitId + k);
+        ASSERT_TRUE(label && field && unit) << "entry " << k;
+        EXPECT_EQ(windowText(label), wide(e.label));
+        EXPECT_EQ(tipOf(label), wide(e.hint)) << "entry " << k;
+        EXPECT_EQ(tipOf(field), wide(e.hint)) << "entry " << k;
+        EXPECT_EQ(isComboBox(field), !e.choices.empty()) << "entry " << k;
+        if (isComboBox(field)) {
+            std::vector<std::wstring> choices;
+            for (const std::u16string& choice : e.choices)
+                choices.push_back(wide(choice));
+            EXPECT_EQ(comboItems(field), choices) << "entry " << k;
+            EXPECT_EQ(windowText(field), wide(e.text)) << "entry " << k;
+        } else {
+            EXPECT_EQ(windowText(field), wide(e.text)) << "entry " << k;
+        }
+        EXPECT_EQ(isComboBox(unit), !e.unitChoices.empty()) << "entry " << k;
+        if (isComboBox(unit)) {
+            std::vector<std::wstring> units;
+            for (const std::u16string& choice : e.unitChoices)
+                units.push_back(wide(choice));
+            EXPECT_EQ(comboItems(unit), units) << "entry " << k;
+        }
+        EXPECT_EQ(windowText(unit), wide(e.unit)) << "entry " << k;
+    }
+    EXPECT_FALSE(GetDlgItem(dialog, tableEntryId + static_cast<int>(t.entries.size())));
+    const HWND answer = GetDlgItem(dialog, tableAnswerId);
+    EXPECT_EQ(windowText(answer), wide(t.answer));
+    EXPECT_EQ(IsWindowVisible(answer) != FALSE, !t.answer.empty());
+    LOGFONTW answerFont{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(answer, WM_GETFONT, 0, 0)), sizeof answerFont,
+               &answerFont);
+    EXPECT_GE(answerFont.lfWeight, FW_BOLD);
+    EXPECT_EQ(windowText(GetDlgItem(dialog, tableNoteId)), wide(t.note));
+    SendMessageW(GetDlgItem(dialog, tableCopyId), BM_CLICK, 0, 0);
+    EXPECT_EQ(clipboardText(dialog), t.copyText);
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override { open(0); }
 
     void TearDown() override {
         form.reset();
+        RegDeleteTreeW(HKEY_CURRENT_USER, settingsKey().c_str());
         EXPECT_TRUE(guard.allAppeared())
             << "an expected message box, menu or dialog never appeared";
         for (const std::wstring& stray : guard.takeStrays())
@@ -137,6 +344,7 @@ protected:
     void open(int dpi) {
         form.reset();
         form = std::make_unique<Form1>(GetModuleHandleW(nullptr), dpi);
+        form->setSettingsKey(settingsKey());
         form->onExitRequested([this] { ++exits; });
         form->show(SW_SHOW);
         SetForegroundWindow(form->handle());
@@ -224,6 +432,52 @@ protected:
             CloseClipboard();
         }
         return text;
+    }
+
+    // The form model beside the window: the window's entries typed into a window of no
+    // toolkit, and 计算 pressed there. What its views hold is what the window must draw.
+    struct Model {
+        testing_support::MemoryView view;
+        Form form{view, u"\r\n"};
+    };
+    std::unique_ptr<Model> modelOfWindow(bool calculated = true) const {
+        auto m = std::make_unique<Model>();
+        for (const Entry& e : ::entries)
+            m->view.texts[std::string(e.control)] = utf16(text(e.control));
+        if (calculated)
+            m->form.calculate();
+        return m;
+    }
+    // The table the model shows for `command`, after `typed` in its entries, if given.
+    static Table tableOf(Model& m, MenuCommand command,
+                         std::vector<std::vector<TableInput>> typed = {}) {
+        m.view.typed = std::move(typed);
+        m.form.choose(command, 0);
+        return m.view.tables.back();
+    }
+    // The text of the menu item that runs `command`, as the model names it.
+    static std::wstring itemOf(MenuCommand command) {
+        testing_support::MemoryView view;
+        Form form(view, u"\r\n");
+        for (const MenuItem& item : form.resultsMenu(0))
+            if (item.command == command)
+                return wide(item.text);
+        return L"(no item)";
+    }
+    // Opens the view of `command` through the results' menu; `act` works in the dialog,
+    // then it is closed.
+    void openView(MenuCommand command, const std::function<void(HWND)>& act) {
+        guard.expectMenu(form->handle(), itemOf(command));
+        guard.expect([act](HWND dialog) {
+            act(dialog);
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        rightClickResult(0);
+    }
+    // Where the window under test keeps its settings: a key of the test run's own, deleted
+    // after each test, never the user's.
+    static std::wstring settingsKey() {
+        return L"Software\\Tarnovel-test-" + std::to_wstring(GetCurrentProcessId());
     }
 
     static std::string narrow(std::wstring_view text) {
