@@ -3,8 +3,8 @@
 
 #include "calc/calculate.h"
 #include "testing/memory_window.h"
-#include "testing/report_data.h"
 #include "testing/reference.h"
+#include "testing/report_data.h"
 #include "ui/coals.h"
 
 #include <benchmark/benchmark.h>
@@ -105,7 +105,7 @@ std::u16string coalsTable(int coals) {
     const EntryTexts main = [] {
         EntryTexts t;
         for (std::size_t k = 0; k < entries.size(); ++k)
-            t[k] = testing_support::defaultText(entries[k].control);
+            t[k] = entries[k].defaultText;
         return t;
     }();
     std::u16string text = u"项目";

@@ -29,7 +29,7 @@ std::u16string hintFor(Step step, FailureKind kind) {
         return u"折算硫分 S1 为负数时不能开立方：" + captionOf(entry::Sar) + u"和" +
                captionOf(entry::Qnet) + u"都不能为负数。";
     case Step::d2:
-        return u"公式二要除以灰分项 A2 = Aar × 3736.8975 / Qet,ar，" + captionOf(entry::Aar) +
+        return u"公式二要除以灰分项 A2 = Aar × 3736.8975 / Qnet,ar，" + captionOf(entry::Aar) +
                u"为零时无法计算。";
     default:
         return {};
@@ -140,11 +140,11 @@ std::optional<CalcFailure> readNumber(std::u16string text, const NumberFormat& f
 std::optional<CalcFailure> readEntries(const CalcWindow& w, const NumberFormat& format,
                                        DewPointInputs& in, std::array<std::u16string, 11>* texts) {
     for (const Entry& e : readingTable) {
-        std::u16string text = w.entryText(e.control);
+        std::u16string text = w.entryText(e.input);
         if (texts)
-            (*texts)[static_cast<std::size_t>(entryAt(e.control) - entries.data())] = text;
+            (*texts)[indexOf(e.input)] = text;
         if (std::optional<CalcFailure> bad = readNumber(std::move(text), format, in.*e.field)) {
-            bad->entry = e.control;
+            bad->entry = e.input;
             return bad;
         }
     }
@@ -153,19 +153,18 @@ std::optional<CalcFailure> readEntries(const CalcWindow& w, const NumberFormat& 
 
 std::u16string failureMessage(const CalcFailure& f, const NumberFormat& format) {
     return f.kind == FailureKind::Conversion
-               ? conversionMessage(f, caption(*entryAt(f.entry)), format)
+               ? conversionMessage(f, caption(entryOf(*f.entry)), format)
                : arithmeticMessage(f);
 }
 
 void showResults(CalcWindow& w, const DewPointResults& r, const NumberFormat& format) {
-    const double t[3] = {r.t1, r.t2, r.t3};
-    for (int k = 0; k < 3; ++k)
-        w.setResultText(resultFields[k], k < r.formed ? formatNumber(t[k], format.decimal) : u"");
+    for (Formula f : formulas)
+        w.setResultText(f, r.formedResult(f) ? formatNumber(r.result(f), format.decimal) : u"");
     if (!r.failure)
         return;
     w.showError(failureMessage(*r.failure, format));
     if (r.failure->kind == FailureKind::Conversion)
-        w.focusEntry(r.failure->entry);
+        w.focusEntry(*r.failure->entry);
 }
 
 Calculation runCalculate(CalcWindow& w, const NumberFormat& format) {

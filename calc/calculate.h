@@ -14,28 +14,26 @@
 #include <string>
 #include <string_view>
 
-// What the Calculate command needs of a window. Fields are addressed by control name.
+// What the Calculate command needs of a window: its entries by the input each fills, its
+// results by formula.
 class CalcWindow {
 public:
-    virtual std::u16string entryText(std::string_view control) const = 0;
-    virtual void setResultText(std::string_view control, std::u16string_view text) = 0;
+    virtual std::u16string entryText(Input input) const = 0;
+    virtual void setResultText(Formula formula, std::u16string_view text) = 0;
     // Modal: returns once the user has closed the message.
     virtual void showError(std::u16string_view message) = 0;
-    virtual void focusEntry(std::string_view control) = 0;
+    virtual void focusEntry(Input input) = 0;
 
 protected:
     ~CalcWindow() = default;
 };
 
-// Result fields of t1, t2, t3, in writing order.
-inline constexpr std::array<std::string_view, 3> resultFields{"Text12", "Text13", "Text14"};
-
 // What one Calculate read and computed.
 struct Calculation {
     bool computed = false; // false: it stopped at an entry that is not a number
     DewPointInputs inputs; // the numbers it computed with
-    // The entries' texts as it read them, in the window's order (entries' order): what a
-    // person typed, which views and the report show as typed.
+    // The entries' texts as it read them, by Input: what a person typed, which views and
+    // the report show as typed.
     std::array<std::u16string, 11> texts;
     DewPointResults results;
 };

@@ -30,13 +30,16 @@ inline constexpr int stepCount = static_cast<int>(Step::t3) + 1;
 
 enum class FailureKind { Conversion, InvalidOperation, DivisionByZero, Overflow };
 
+// The entries, by the input each fills (calc/entries.h).
+enum class Input : int;
+
 // Why a Calculate stopped.
 struct CalcFailure {
     FailureKind kind = FailureKind::InvalidOperation;
     // Arithmetic: the quantity that could not be formed. Empty when an entry value is
-    // not finite (then `entry` names it) and for conversion failures.
+    // not finite and for conversion failures.
     std::optional<Step> step;
-    std::string entry;          // control name of the entry at fault (conversion, non-finite value)
+    std::optional<Input> entry; // conversion: the entry whose text is not a number
     std::u16string text;        // the text typed there (conversion only)
     bool groupedDigits = false; // conversion: the text reads as digit grouping ("23.570")
     bool tooLarge = false;      // conversion: a number too large for a double ("1e999")
@@ -53,11 +56,19 @@ struct DewPointSteps {
     double& operator[](Step s) { return value[static_cast<int>(s)]; }
 };
 
+// The three acid dew points, by formula: "公式一", "公式二", "公式三".
+enum class Formula { One, Two, Three };
+inline constexpr std::array<Formula, 3> formulas{Formula::One, Formula::Two, Formula::Three};
+
 struct DewPointResults {
     double t1 = 0, t2 = 0, t3 = 0; // acid dew points of formulas one, two, three, degC
     int formed = 0;                // how many of t1, t2, t3 (leading) are valid
     std::optional<CalcFailure> failure;
     DewPointSteps steps{};
+
+    double result(Formula f) const { return f == Formula::One ? t1 : f == Formula::Two ? t2 : t3; }
+    // Whether the result of `f` was formed (the leading `formed` of them were).
+    bool formedResult(Formula f) const { return static_cast<int>(f) < formed; }
 
     DewPointResults() = default;
     // All three formed, no failure. Member by member: an aggregate initialization would

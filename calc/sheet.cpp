@@ -54,8 +54,7 @@ std::vector<SheetRow> calculationSheet(const SheetSource& source) {
     std::vector<SheetRow> rows;
     for (const Entry& e : readingTable) {
         // As typed, where the Calculate kept the text; else the figure it read.
-        const std::u16string& typed =
-            c.texts[static_cast<std::size_t>(entryAt(e.control) - entries.data())];
+        const std::u16string& typed = c.texts[indexOf(e.input)];
         const std::u16string whole = formatNumber(c.inputs.*e.field, format.decimal);
         rows.push_back({SheetRowKind::Entry, std::u16string(e.name), std::u16string(e.symbol),
                         typed.empty() ? whole : typed, std::u16string(e.unit), u"输入值", whole,

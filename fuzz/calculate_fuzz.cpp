@@ -32,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     testing_support::MemoryWindow w;
     for (const Entry& e : readingTable) {
         const std::size_t cut = rest.find(u'\n');
-        w.entries.find(e.control)->second = rest.substr(0, cut);
+        w.entry(e.input) = rest.substr(0, cut);
         rest = cut == std::u16string_view::npos ? std::u16string_view() : rest.substr(cut + 1);
     }
-    for (auto& [name, text] : w.results)
+    for (std::u16string& text : w.results)
         text = u"stale";
     const auto typed = w.entries;
 
@@ -47,16 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const DewPointResults r = readable ? computeDewPoints(in) : DewPointResults{};
     check(w.entries == typed);
     check(w.messages.size() == (readable && !r.failure ? 0u : 1u));
-    const double t[3] = {r.t1, r.t2, r.t3};
-    for (int k = 0; k < 3; ++k) {
-        const std::u16string& shown = w.results.at(std::string(resultFields[k]));
-        if (k >= r.formed) {
+    for (Formula f : formulas) {
+        const std::u16string& shown = w.result(f);
+        if (!r.formedResult(f)) {
             check(shown.empty());
             continue;
         }
-        check(std::isfinite(t[k]));
+        const double t = r.result(f);
+        check(std::isfinite(t));
         const std::optional<double> back = parseNumber(shown, format.decimal);
-        check(back && *back == t[k] && std::signbit(*back) == std::signbit(t[k]));
+        check(back && *back == t && std::signbit(*back) == std::signbit(t));
     }
     return 0;
 }

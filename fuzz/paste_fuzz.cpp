@@ -177,7 +177,7 @@ std::size_t linesOf(std::u16string_view text) {
 EntryTexts mainEntries() {
     EntryTexts texts;
     for (std::size_t k = 0; k < entries.size(); ++k)
-        texts[k] = testing_support::defaultText(entries[k].control);
+        texts[k] = entries[k].defaultText;
     return texts;
 }
 

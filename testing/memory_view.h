@@ -1,12 +1,13 @@
 #pragma once
 
-// A window with no toolkit for the form model (ui/form.h): every field's text (the
-// defaults to begin with), the tooltips, the entries marked, focus, messages, clipboard,
-// the tables shown and the exit requests, kept for the tests to look at.
+// A window with no toolkit for the form model (ui/form.h): the entries' texts (the defaults
+// to begin with), the results and their hover texts, the entries marked, focus, messages,
+// clipboard, the tables shown and the exit requests, kept for the tests to look at.
 
 #include "testing/defaults.h"
 #include "ui/form.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,32 +18,35 @@ namespace testing_support {
 
 class MemoryView : public FormView {
 public:
-    MemoryView() {
-        for (const Entry& e : entries)
-            texts.emplace(e.control, defaultText(e.control));
-        for (const ResultRow& r : resultRows)
-            texts.emplace(r.field, u"");
+    std::u16string entryText(Input input) const override { return entries[indexOf(input)]; }
+    void setEntryText(Input input, std::u16string_view text) override {
+        entries[indexOf(input)] = text;
     }
-
-    std::u16string text(std::string_view control) const override {
-        return texts.find(control)->second;
+    std::u16string resultText(Formula formula) const override { return result(formula); }
+    void setResultText(Formula formula, std::u16string_view text) override {
+        results[static_cast<std::size_t>(formula)] = text;
     }
-    void setText(std::string_view control, std::u16string_view text) override {
-        texts.find(control)->second = text;
-    }
-    void setToolTip(std::string_view control, std::u16string_view text) override {
-        toolTips[std::string(control)] = text;
+    void setResultToolTip(Formula formula, std::u16string_view text) override {
+        toolTips[static_cast<std::size_t>(formula)] = text;
     }
     void showError(std::u16string_view message) override { messages.emplace_back(message); }
-    void focus(std::string_view control) override { focused = control; }
+    void focusEntry(Input input) override { focused = input; }
     NumberFormat numberFormat() const override { return format; }
     void setClipboardText(std::u16string_view text) override { clipboard = text; }
     std::u16string clipboardText() const override { return clipboard; }
-    void markEntry(std::string_view control, std::u16string_view caution) override {
+    void markEntry(Input input, std::u16string_view caution) override {
         if (caution.empty())
-            cautions.erase(std::string(control));
+            cautions.erase(input);
         else
-            cautions[std::string(control)] = caution;
+            cautions[input] = caution;
+    }
+
+    std::u16string& entry(Input input) { return entries[indexOf(input)]; }
+    const std::u16string& result(Formula formula) const {
+        return results[static_cast<std::size_t>(formula)];
+    }
+    const std::u16string& toolTip(Formula formula) const {
+        return toolTips[static_cast<std::size_t>(formula)];
     }
     // Records what the dialog would show, then what `again` gives for each of `typed`.
     void showTable(const TableUpdate& first, const Recalculate& again) override {
@@ -94,16 +98,17 @@ public:
         return writeFailure;
     }
 
-    std::map<std::string, std::u16string, std::less<>> texts;
-    std::map<std::string, std::u16string, std::less<>> toolTips;
-    std::map<std::string, std::u16string, std::less<>> cautions; // the entries marked
+    std::array<std::u16string, 11> entries = defaultTexts(); // by Input
+    std::array<std::u16string, 3> results;                   // by Formula
+    std::array<std::u16string, 3> toolTips;
+    std::map<Input, std::u16string> cautions; // the entries marked
     std::vector<std::u16string> messages;
-    std::string focused;
+    std::optional<Input> focused;
     NumberFormat format{u'.', u','};
     std::u16string clipboard;
     std::vector<Table> tables;
     std::vector<std::vector<TableInput>> typed; // into a dialog's entries, in turn
-    std::vector<std::u16string> tableMessages;      // each table's message ("" when none)
+    std::vector<std::u16string> tableMessages;  // each table's message ("" when none)
     std::vector<int> badEntries;
     int exitRequests = 0;
     ReportTime time{2026, 12, 12, 9, 5};

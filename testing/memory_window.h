@@ -1,11 +1,12 @@
 #pragma once
 
-// A window with no toolkit, for tests, benchmarks, fuzzing and tools: the entry and
-// result fields as texts (the defaults to begin with), and, when asked to, a log of
-// every call in order.
+// A window with no toolkit, for tests, benchmarks, fuzzing and tools: the entries and
+// results as texts (the defaults to begin with), and, when asked to, a log of every call
+// in order.
 
 #include "testing/defaults.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,33 +16,30 @@ namespace testing_support {
 class MemoryWindow : public CalcWindow {
 public:
     explicit MemoryWindow(bool logging = false)
-        : logging_(logging) {
-        for (const Entry& e : readingTable)
-            entries.emplace(e.control, defaultText(e.control));
-        for (std::string_view r : resultFields)
-            results.emplace(r, u"");
-    }
+        : entries(defaultTexts())
+        , logging_(logging) {}
 
-    std::u16string entryText(std::string_view control) const override {
-        record("read " + std::string(control));
-        return entries.find(control)->second;
+    std::u16string entryText(Input input) const override {
+        record("read " + toUtf8(entryOf(input).symbol));
+        return entries[indexOf(input)];
     }
-    void setResultText(std::string_view control, std::u16string_view text) override {
-        record("set " + std::string(control) + "=" + narrow(text));
-        results.find(control)->second = text;
+    void setResultText(Formula formula, std::u16string_view text) override {
+        record("set t" + std::to_string(static_cast<int>(formula) + 1) + "=" + narrow(text));
+        results[static_cast<std::size_t>(formula)] = text;
     }
     void showError(std::u16string_view message) override {
         record("error");
         messages.emplace_back(message);
     }
-    void focusEntry(std::string_view control) override { record("focus " + std::string(control)); }
+    void focusEntry(Input input) override { record("focus " + toUtf8(entryOf(input).symbol)); }
 
-    std::vector<std::u16string> resultTexts() const {
-        return {results.at("Text12"), results.at("Text13"), results.at("Text14")};
+    std::u16string& entry(Input input) { return entries[indexOf(input)]; }
+    const std::u16string& result(Formula formula) const {
+        return results[static_cast<std::size_t>(formula)];
     }
 
-    std::map<std::string, std::u16string, std::less<>> entries;
-    std::map<std::string, std::u16string, std::less<>> results;
+    std::array<std::u16string, 11> entries; // by Input
+    std::array<std::u16string, 3> results;  // by Formula
     std::vector<std::u16string> messages;
     mutable std::vector<std::string> log;
 

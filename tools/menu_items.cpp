@@ -11,6 +11,6 @@ int main() {
     testing_support::MemoryView view;
     Form form(view, u"\n");
     form.calculate();
-    for (const MenuItem& item : form.resultsMenu(0))
+    for (const MenuItem& item : form.resultsMenu(Formula::One))
         std::cout << toUtf8(item.text) << '\n';
 }

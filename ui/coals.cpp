@@ -15,7 +15,7 @@ std::u16string kindAndWhat(const CalcFailure& f) {
     std::u16string t(failureKindName(f.kind));
     t += u"：";
     if (f.kind == FailureKind::Conversion)
-        t += caption(*entryAt(f.entry));
+        t += caption(entryOf(*f.entry));
     else if (f.step)
         t += std::u16string(quantity(*f.step).name) + u" " +
              std::u16string(quantity(*f.step).symbol);
@@ -29,12 +29,10 @@ class ColumnWindow final : public CalcWindow {
 public:
     explicit ColumnWindow(const EntryTexts& texts)
         : texts_(texts) {}
-    std::u16string entryText(std::string_view control) const override {
-        return texts_[entryAt(control) - entries.data()];
-    }
-    void setResultText(std::string_view, std::u16string_view) override {}
+    std::u16string entryText(Input input) const override { return texts_[indexOf(input)]; }
+    void setResultText(Formula, std::u16string_view) override {}
     void showError(std::u16string_view) override {}
-    void focusEntry(std::string_view) override {}
+    void focusEntry(Input) override {}
 
 private:
     const EntryTexts& texts_;
@@ -315,7 +313,7 @@ void CoalComparison::calculate(const NumberFormat& format, const AcidConditions&
         if (!calc.computed) {
             for (Result& r : c.results)
                 r.shown = kindAndWhat(*f);
-            c.faultRow = firstEntryRow + static_cast<int>(entryAt(f->entry) - ::entries.data());
+            c.faultRow = firstEntryRow + static_cast<int>(indexOf(*f->entry));
             c.faultWhy = failureMessage(*f, format);
             continue;
         }

@@ -5,12 +5,12 @@
 std::u16string copyAllText(const std::array<std::u16string, 3>& results,
                            std::u16string_view lineEnd) {
     std::u16string text;
-    for (std::size_t k = 0; k < resultRows.size(); ++k) {
-        text += findControl(resultRows[k].name)->text;
+    for (Formula f : formulas) {
+        text += findControl(resultControl(f).name)->text;
         text += u'\t';
-        text += results[k];
+        text += results[static_cast<std::size_t>(f)];
         text += u'\t';
-        text += findControl(resultRows[k].unit)->text;
+        text += findControl(resultControl(f).unit)->text;
         text += lineEnd;
     }
     return text;
@@ -21,10 +21,10 @@ Form::Form(FormView& view, std::u16string_view lineEnd)
     , lineEnd_(lineEnd)
     , coldInputs_(defaultColdEndInputs(view.numberFormat())) {}
 
-void Form::press(std::string_view button) {
-    if (button == "Command1")
+void Form::press(Button button) {
+    if (button == Button::Calculate)
         calculate();
-    else if (button == "Command3")
+    else
         view_.requestExit();
 }
 
@@ -38,8 +38,8 @@ void Form::calculate() {
 void Form::showCautions(const Calculation& c, const NumberFormat& format) {
     const std::vector<Caution> cautions =
         c.computed ? plausibilityChecks(c.inputs, format.decimal) : std::vector<Caution>{};
-    for (std::size_t k = 0; k < entries.size(); ++k)
-        view_.markEntry(entries[k].control, cautionText(cautions, 1u << k));
+    for (const Entry& e : entries)
+        view_.markEntry(e.input, cautionText(cautions, 1u << indexOf(e.input)));
     std::u16string note;
     if (!cautions.empty()) {
         note = u"注意：";
@@ -49,20 +49,20 @@ void Form::showCautions(const Calculation& c, const NumberFormat& format) {
     }
     // Formula two's own caution stands on its result alone; its value is never changed.
     const std::u16string two = c.computed ? formulaTwoCaution(c.results, format.decimal) : u"";
-    for (std::size_t k = 0; k < resultRows.size(); ++k) {
-        const std::u16string value = view_.text(resultRows[k].field);
-        const std::u16string own = k == 1 && !two.empty() ? two + u"\n" : u"";
+    for (Formula f : formulas) {
+        const std::u16string value = view_.resultText(f);
+        const std::u16string own = f == Formula::Two && !two.empty() ? two + u"\n" : u"";
         if (!value.empty() && (!note.empty() || !own.empty()))
-            view_.setToolTip(resultRows[k].field, note + own + value);
+            view_.setResultToolTip(f, note + own + value);
     }
 }
 
-std::vector<MenuItem> Form::resultsMenu(int row) const {
+std::vector<MenuItem> Form::resultsMenu(Formula formula) const {
     bool anyResult = false;
-    for (const ResultRow& r : resultRows)
-        anyResult = anyResult || !view_.text(r.field).empty();
+    for (Formula f : formulas)
+        anyResult = anyResult || !view_.resultText(f).empty();
     return {
-        {MenuCommand::CopyResult, copyOneItem, !view_.text(resultRows[row].field).empty()},
+        {MenuCommand::CopyResult, copyOneItem, !view_.resultText(formula).empty()},
         {MenuCommand::CopyAll, copyAllItem, anyResult},
         {MenuCommand::Sheet, sheetItem, sheet_.has_value(), true},
         {MenuCommand::Acid, acidItem, sheet_.has_value()},
@@ -73,15 +73,15 @@ std::vector<MenuItem> Form::resultsMenu(int row) const {
     };
 }
 
-void Form::choose(MenuCommand command, int row) {
+void Form::choose(MenuCommand command, Formula formula) {
     switch (command) {
     case MenuCommand::CopyResult:
-        view_.setClipboardText(view_.text(resultRows[row].field));
+        view_.setClipboardText(view_.resultText(formula));
         break;
     case MenuCommand::CopyAll: {
         std::array<std::u16string, 3> texts;
-        for (std::size_t k = 0; k < resultRows.size(); ++k)
-            texts[k] = view_.text(resultRows[k].field);
+        for (Formula f : formulas)
+            texts[static_cast<std::size_t>(f)] = view_.resultText(f);
         view_.setClipboardText(copyAllText(texts, lineEnd_));
         break;
     }
@@ -122,8 +122,8 @@ void Form::choose(MenuCommand command, int row) {
 
 EntryTexts Form::mainEntries() const {
     EntryTexts texts;
-    for (std::size_t k = 0; k < entries.size(); ++k)
-        texts[k] = view_.text(entries[k].control);
+    for (const Entry& e : entries)
+        texts[indexOf(e.input)] = view_.entryText(e.input);
     return texts;
 }
 
@@ -152,8 +152,8 @@ std::u16string Form::press(CoalsButton button) {
     case CoalsButton::Use:
         // The coal into the window's entries, and calculated there at once: no result of
         // the entries before stays beside them.
-        for (std::size_t k = 0; k < entries.size(); ++k)
-            view_.setText(entries[k].control, coals_.entries(coals_.current().column)[k]);
+        for (const Entry& e : entries)
+            view_.setEntryText(e.input, coals_.entries(coals_.current().column)[indexOf(e.input)]);
         calculate();
         break;
     case CoalsButton::Calculate:
@@ -244,8 +244,8 @@ void Form::openReport() {
     // Everything back as it was typed, then calculated as 计算 would.
     view_.setSetting(settings::folder, folderOf(*path));
     const ReopenedReport& r = *reading.report;
-    for (std::size_t k = 0; k < entries.size(); ++k)
-        view_.setText(entries[k].control, r.entries[k]);
+    for (const Entry& e : entries)
+        view_.setEntryText(e.input, r.entries[indexOf(e.input)]);
     acidInputs_ = r.acidInputs;
     coldInputs_ = r.coldInputs;
     coldEndOpened_ = r.coldEndOpened;
@@ -297,20 +297,20 @@ TableUpdate Form::coldEndUpdate() {
     return u;
 }
 
-std::u16string Form::entryText(std::string_view control) const {
-    return view_.text(control);
+std::u16string Form::entryText(Input input) const {
+    return view_.entryText(input);
 }
 
 // The fields are narrow ("103.6460" of 103.64601808217839): hovering shows the whole value.
-void Form::setResultText(std::string_view control, std::u16string_view text) {
-    view_.setText(control, text);
-    view_.setToolTip(control, text);
+void Form::setResultText(Formula formula, std::u16string_view text) {
+    view_.setResultText(formula, text);
+    view_.setResultToolTip(formula, text);
 }
 
 void Form::showError(std::u16string_view message) {
     view_.showError(message);
 }
 
-void Form::focusEntry(std::string_view control) {
-    view_.focus(control);
+void Form::focusEntry(Input input) {
+    view_.focusEntry(input);
 }

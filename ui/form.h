@@ -2,12 +2,14 @@
 
 // What the window does, written once for both toolkits. The control table (ui/controls.h)
 // says what the window holds; this model says how it behaves: the focus and Tab order,
-// which command a button runs, the rows of Frame3, the results' menu and what each of its
+// which command a button runs, the results' rows, the results' menu and what each of its
 // items copies or shows, and the tables the dialogs show. It keeps the one piece of
 // state the window has beyond its fields: the last Calculate, for 计算过程.
 //
 // Each window implements FormView with its toolkit's calls and keeps only drawing,
 // events and the clipboard call; it passes each button's click and each menu choice here.
+// The model names the window's parts by role (an entry by its input, a result by formula,
+// a button by what it does); which control plays which role is ui/controls.h's.
 // Standard library only.
 
 #include "calc/acid.h"
@@ -83,27 +85,16 @@ constexpr int pixelsToTwips(int pixels, int dpi) {
     return pixels * twipsPerInch / dpi;
 }
 
-// One row of Frame3: the result field with its name, unit and formula picture.
-struct ResultRow {
-    std::string_view field, name, unit, picture;
-};
-
-inline constexpr std::array<ResultRow, 3> resultRows{{
-    {"Text12", "Label14", "Label17(0)", "Image1"},
-    {"Text13", "Label15", "Label17(1)", "Image2"},
-    {"Text14", "Label16", "Label17(2)", "Image3"},
-}};
-
-// The row whose band (the field's height, across the whole frame) holds the point `y`,
-// in pixels at `dpi` from the top of Frame3; -1 outside every row.
-constexpr int resultRowAt(int yPixels, int dpi) {
+// The result row whose band (the field's height, across the whole frame) holds the point
+// `y`, in pixels at `dpi` from the top of the results' frame; none outside every row.
+constexpr std::optional<Formula> resultRowAt(int yPixels, int dpi) {
     const int y = pixelsToTwips(yPixels, dpi);
-    for (int k = 0; k < static_cast<int>(resultRows.size()); ++k) {
-        const ControlRow& field = *findControl(resultRows[k].field);
+    for (Formula f : formulas) {
+        const ControlRow& field = *findControl(resultControl(f).field);
         if (y >= field.top && y < field.top + field.height)
-            return k;
+            return f;
     }
-    return -1;
+    return std::nullopt;
 }
 
 inline constexpr std::u16string_view copyButtonText = u"复制";
@@ -154,7 +145,7 @@ struct FileContents {
 // folder a report was last saved in or opened from.
 namespace settings {
 inline constexpr std::array<std::string_view, 8> titleKeys{
-    "report/project", "report/number", "report/coal", "report/condition",
+    "report/project",      "report/number",    "report/coal",       "report/condition",
     "report/calculatedBy", "report/checkedBy", "report/reviewedBy", "report/approvedBy"};
 inline constexpr std::string_view basis = "report/basis"; // lines, each ended by "\n"
 inline constexpr std::string_view folder = "report/folder";
@@ -162,24 +153,27 @@ inline constexpr std::string_view folder = "report/folder";
 
 class Form;
 
-// What the model needs of a window. Controls are addressed by their names in the table.
+// What the model needs of a window: its entries and results by role (the window binds each
+// to its control through ui/controls.h).
 class FormView {
 public:
-    // The text of an entry or a result field.
-    virtual std::u16string text(std::string_view control) const = 0;
-    // A result field's text, shown from its start ("87.2848…").
-    virtual void setText(std::string_view control, std::u16string_view text) = 0;
-    virtual void setToolTip(std::string_view control, std::u16string_view text) = 0;
+    // The entries by the input each fills; the results by formula.
+    virtual std::u16string entryText(Input input) const = 0;
+    virtual void setEntryText(Input input, std::u16string_view text) = 0;
+    virtual std::u16string resultText(Formula formula) const = 0;
+    // A result's text, shown from its start ("87.2848…"), and its hover text.
+    virtual void setResultText(Formula formula, std::u16string_view text) = 0;
+    virtual void setResultToolTip(Formula formula, std::u16string_view text) = 0;
     // Modal: returns once the user has closed the message.
     virtual void showError(std::u16string_view message) = 0;
-    virtual void focus(std::string_view control) = 0;
+    virtual void focusEntry(Input input) = 0;
     // The user's number format, from the toolkit's locale.
     virtual NumberFormat numberFormat() const = 0;
     virtual void setClipboardText(std::u16string_view text) = 0;
     virtual std::u16string clipboardText() const = 0;
     // An entry's background tinted (cautionColour) and its hover text set to `caution`, one
     // line per failed check; an empty `caution` gives the entry back its own look.
-    virtual void markEntry(std::string_view control, std::u16string_view caution) = 0;
+    virtual void markEntry(Input input, std::u16string_view caution) = 0;
     // Modal: returns once the dialog is closed. A dialog with entries shows `first`'s
     // message, if any, once it is open, and asks `again` for the table when "计算" is
     // pressed; a dialog without entries has no `again`.
@@ -225,12 +219,12 @@ public:
     Form& operator=(const Form&) = delete;
 
     // A button's Click: "计算" calculates, "退出" asks to end the program.
-    void press(std::string_view button);
+    void press(Button button);
     void calculate();
 
-    // The items of the results' menu opened on result row `row` (0 to 2), enabled or not.
-    std::vector<MenuItem> resultsMenu(int row) const;
-    void choose(MenuCommand command, int row);
+    // The items of the results' menu opened on the row of `formula`, enabled or not.
+    std::vector<MenuItem> resultsMenu(Formula formula) const;
+    void choose(MenuCommand command, Formula formula);
 
     // What the last Calculate computed with, while it computed anything.
     const std::optional<SheetSource>& sheetSource() const { return sheet_; }
@@ -252,10 +246,10 @@ public:
 
 private:
     // What the Calculate command reads and writes, passed on to the view.
-    std::u16string entryText(std::string_view control) const override;
-    void setResultText(std::string_view control, std::u16string_view text) override;
+    std::u16string entryText(Input input) const override;
+    void setResultText(Formula formula, std::u16string_view text) override;
     void showError(std::u16string_view message) override;
-    void focusEntry(std::string_view control) override;
+    void focusEntry(Input input) override;
 
     FormView& view_;
     std::u16string lineEnd_;

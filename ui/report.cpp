@@ -405,7 +405,7 @@ std::string calculationReport(const ReportData& d) {
     html += "<h2>二、原始数据</h2>\n";
     std::vector<TableRow> raw;
     for (const Entry& e : readingTable) {
-        const std::size_t at = static_cast<std::size_t>(entryAt(e.control) - entries.data());
+        const std::size_t at = indexOf(e.input);
         raw.push_back({{caption(e), c.texts[at], std::u16string(e.unit)}, CellMark::None, {}, {}});
     }
     for (std::size_t k = 0; k < acidEntries.size(); ++k)
@@ -473,19 +473,18 @@ std::string calculationReport(const ReportData& d) {
     // 计算结果: the three formulas with their pictures; then 酸露点对比.
     html += "<h2>五、计算结果</h2>\n";
     const DewPointResults& r = c.results;
-    const double t[3] = {r.t1, r.t2, r.t3};
     const std::optional<double> twoLow =
         r.formed == 3 ? formulaTwoRunsLow(r.t1, r.t2, r.t3) : std::nullopt;
     html +=
         "<table class=\"results\">\n<thead><tr><th>公式</th><th>烟气酸露点（℃）</th><th>说明</th>"
         "<th>公式图示</th></tr></thead>\n<tbody>\n";
-    for (int k = 0; k < 3; ++k) {
-        const ResultRow& row = resultRows[k];
+    for (Formula f : formulas) {
+        const ResultControls& row = resultControl(f);
         html += "<tr><td>" + escaped(findControl(row.name)->text) + "</td><td>" +
-                escaped(k < r.formed ? formatForPeople(t[k], Figure::Temperature, dec)
-                                     : std::u16string(notFormed)) +
+                escaped(r.formedResult(f) ? formatForPeople(r.result(f), Figure::Temperature, dec)
+                                          : std::u16string(notFormed)) +
                 "</td><td>" +
-                (k == 1 && twoLow
+                (f == Formula::Two && twoLow
                      ? escaped(u"偏低 " + formatForPeople(*twoLow, Figure::Temperature, dec) +
                                u" ℃（灰分项直接作除数）")
                      : std::string()) +

@@ -93,7 +93,7 @@ TEST(AcidComparison, WithoutSO3TheCorrelationsSayWhy) {
     EXPECT_TRUE(row(c, u"水蒸气露点（IAPWS-IF97）").celsius);
 
     MemoryWindow noSulfur;
-    noSulfur.entries["Text7"] = u"0";
+    noSulfur.entry(Input::Sar) = u"0";
     const AcidComparison s = compareAcidDewPoints(calculate(noSulfur), AcidConditions{});
     EXPECT_FALSE(row(s, u"Okkes").celsius);
     EXPECT_NE(row(s, u"Okkes").basis.find(u"没有 SO3"), std::u16string::npos);
@@ -105,7 +105,7 @@ TEST(AcidComparison, WithoutSO3TheCorrelationsSayWhy) {
 // still give their values.
 TEST(AcidComparison, AFailedCalculateLeavesOnlyWhatWasFormed) {
     MemoryWindow w;
-    w.entries["Text2"] = u"0"; // stops at Δt2, division by zero
+    w.entry(Input::Aar) = u"0"; // stops at Δt2, division by zero
     const AcidComparison c = compareAcidDewPoints(calculate(w), AcidConditions{});
     for (std::u16string_view method :
          {u"公式一（主窗口）", u"公式二（主窗口）", u"公式三（主窗口）"}) {
@@ -119,8 +119,8 @@ TEST(AcidComparison, AFailedCalculateLeavesOnlyWhatWasFormed) {
     EXPECT_FALSE(c.gas.formulaThreeSO3mg);
 
     MemoryWindow empty;
-    for (const char* control : {"Text1", "Text3", "Text4", "Text5", "Text6", "Text7"})
-        empty.entries[control] = u"0"; // 0/0 in x
+    for (Input input : {Input::Mt, Input::Car, Input::Har, Input::Oar, Input::Nar, Input::Sar})
+        empty.entry(input) = u"0"; // 0/0 in x
     const AcidComparison e = compareAcidDewPoints(calculate(empty), AcidConditions{});
     EXPECT_FALSE(e.gas.Vy);
     EXPECT_FALSE(e.gas.dryVolume);

@@ -139,20 +139,15 @@ TEST_F(ColdEnd, DesignRowIsTheChosenOneOrTheHighest) {
     }
 
     MemoryWindow failed;
-    failed.entries["Text2"] = u"0"; // stops before any formula's result
-    for (const char* control : {"Text1", "Text3", "Text4", "Text5", "Text6", "Text7"})
-        failed.entries[control] = u"0"; // and before x
+    failed.entry(Input::Aar) = u"0"; // stops before any formula's result
+    for (Input input : {Input::Mt, Input::Car, Input::Har, Input::Oar, Input::Nar, Input::Sar})
+        failed.entry(input) = u"0"; // and before x
     EXPECT_FALSE(checkColdEnd(compare(failed), {}).design);
 }
 
 TEST(FormulaTwoCaution, AshRichCoalRunsLowTheDefaultsDoNot) {
     MemoryWindow lean;
-    const std::map<std::string, std::u16string> coal{
-        {"Text1", u"7"},    {"Text2", u"28"},   {"Text3", u"56"},  {"Text4", u"2.6"},
-        {"Text5", u"2.5"},  {"Text6", u"0.9"},  {"Text7", u"3"},   {"Text8", u"21500"},
-        {"Text9", u"1.35"}, {"Text10", u"0.9"}, {"Text11", u"0.9"}};
-    for (const auto& [control, text] : coal)
-        lean.entries[control] = text;
+    lean.entries = testing_support::leanCoalTexts();
     const DewPointResults r = runCalculate(lean, point).results;
     EXPECT_NEAR(r.t1, 115.44, 5e-3);
     EXPECT_NEAR(r.t2, 56.45, 5e-3);

@@ -134,8 +134,9 @@ TEST_P(PrintedExpression, GivesTheCoresValueOfItsStep) {
 
 DewPointInputs lean() {
     DewPointInputs in;
-    in.Mt = 7, in.Aar = 28, in.Car = 56, in.Har = 2.6, in.Oar = 2.5, in.Nar = 0.9, in.Sar = 3;
-    in.Qnet = 21500, in.alpha = 1.35, in.Ks = 0.9, in.Ka = 0.9;
+    const std::array<std::u16string, 11> texts = testing_support::leanCoalTexts();
+    for (const Entry& e : entries)
+        in.*e.field = *parseNumber(texts[indexOf(e.input)], u'.');
     return in;
 }
 

@@ -30,7 +30,7 @@ TEST(Sheet, DefaultsShowTheEntriesTheChecksAndEveryQuantityAsFormed) {
     ASSERT_EQ(rows.size(), 11u + 3u + 17u);
 
     // The entries in reading order, named and measured as the window names them.
-    EXPECT_EQ(rows[0].name, u"除尘器出口空气过量系数");
+    EXPECT_EQ(rows[0].name, u"除尘器出口过量空气系数");
     EXPECT_EQ(rows[0].symbol, u"α");
     EXPECT_EQ(rows[9].name, u"收到基硫");
     EXPECT_EQ(rows[9].symbol, u"St,ar");
@@ -61,7 +61,7 @@ TEST(Sheet, DefaultsShowTheEntriesTheChecksAndEveryQuantityAsFormed) {
     EXPECT_EQ(row(rows, u"ts").whole, u"41.449460785595555");
     EXPECT_EQ(row(rows, u"V0").value, u"6.032");
     EXPECT_EQ(row(rows, u"x").value, u"8.28");
-    EXPECT_EQ(row(rows, u"t2").whole, w.results.at("Text13"));
+    EXPECT_EQ(row(rows, u"t2").whole, w.result(Formula::Two));
 }
 
 TEST(Sheet, NumbersFollowTheUsersDecimalSeparator) {
@@ -75,7 +75,7 @@ TEST(Sheet, NumbersFollowTheUsersDecimalSeparator) {
 
 TEST(Sheet, AFailureShowsWhatWasFormedMarksItsStepAndNothingAfter) {
     MemoryWindow w;
-    w.entries["Text2"] = u"0";
+    w.entry(Input::Aar) = u"0";
     const Calculation c = runCalculate(w, point);
     const std::vector<SheetRow> rows = calculationSheet(*sheetSource(c, point));
     ASSERT_EQ(rows.size(), 32u); // the analysis no longer adds up: one caution
@@ -94,7 +94,7 @@ TEST(Sheet, AFailureShowsWhatWasFormedMarksItsStepAndNothingAfter) {
 
 TEST(Sheet, NothingWhenTheCalculateStoppedAtAnEntry) {
     MemoryWindow w;
-    w.entries["Text7"] = u"abc";
+    w.entry(Input::Sar) = u"abc";
     EXPECT_FALSE(sheetSource(runCalculate(w, point), point));
 }
 
@@ -102,12 +102,12 @@ TEST(Sheet, NothingWhenTheCalculateStoppedAtAnEntry) {
 // difference's sign.
 TEST(Sheet, TheDifferenceFromTheEstimateKeepsItsSignInThePercentage) {
     MemoryWindow lignite;
-    const std::pair<const char*, const char16_t*> entries[] = {
-        {"Text1", u"35"},  {"Text2", u"10"},   {"Text3", u"40"},  {"Text4", u"2.8"},
-        {"Text5", u"11"},  {"Text6", u"0.6"},  {"Text7", u"0.4"}, {"Text8", u"14000"},
-        {"Text9", u"1.4"}, {"Text10", u"0.9"}, {"Text11", u"0.7"}};
-    for (const auto& [control, text] : entries)
-        lignite.entries[control] = text;
+    const std::pair<Input, const char16_t*> entries[] = {
+        {Input::Mt, u"35"},     {Input::Aar, u"10"},  {Input::Car, u"40"},  {Input::Har, u"2.8"},
+        {Input::Oar, u"11"},    {Input::Nar, u"0.6"}, {Input::Sar, u"0.4"}, {Input::Qnet, u"14000"},
+        {Input::alpha, u"1.4"}, {Input::Ks, u"0.9"},  {Input::Ka, u"0.7"}};
+    for (const auto& [input, text] : entries)
+        lignite.entry(input) = text;
     EXPECT_EQ(row(sheetOf(lignite, point), u"Qnet,ar - QM").value, u"-413.6（-2.87 %）");
 
     MemoryWindow defaults;

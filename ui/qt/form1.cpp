@@ -157,11 +157,8 @@ Form1::Form1(QWidget* parent)
             auto* edit = make(new QLineEdit(container));
             edit->setMaxLength(std::numeric_limits<int>::max()); // no limit on what is typed
             edit->setText(qs(row.text));
-            if (row.kind == ControlKind::Result) {
+            if (row.kind == ControlKind::Result)
                 makeLegibleResult(edit);
-                resultFrame_ = container;
-            }
-            fields_.emplace(std::string(row.name), edit);
             w = edit;
             break;
         }
@@ -201,38 +198,47 @@ Form1::Form1(QWidget* parent)
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(made.at(order[i - 1]), made.at(order[i]));
 
-    for (const ControlRow& row : controlTable)
-        if (row.kind == ControlKind::Button)
-            connect(static_cast<QPushButton*>(made.at(row.name)), &QPushButton::clicked, this,
-                    [this, name = row.name] { form_.press(name); });
+    for (const Entry& e : entries)
+        entries_[indexOf(e.input)] = static_cast<QLineEdit*>(made.at(entryControl(e.input).name));
+    for (Formula f : formulas)
+        results_[static_cast<std::size_t>(f)] =
+            static_cast<QLineEdit*>(made.at(resultControl(f).field));
+    resultFrame_ = made.at(resultsFrame);
+    for (Button b : {Button::Calculate, Button::Exit})
+        connect(static_cast<QPushButton*>(made.at(buttonControl(b).name)), &QPushButton::clicked,
+                this, [this, b] { form_.press(b); });
     made.at(initialFocus)->setFocus(Qt::OtherFocusReason);
 }
 
-QLineEdit* Form1::field(std::string_view control) const {
-    return fields_.find(control)->second;
+std::u16string Form1::entryText(Input input) const {
+    return entries_[indexOf(input)]->text().toStdU16String();
 }
 
-std::u16string Form1::text(std::string_view control) const {
-    return field(control)->text().toStdU16String();
+void Form1::setEntryText(Input input, std::u16string_view text) {
+    entries_[indexOf(input)]->setText(qs(text));
 }
 
-void Form1::setText(std::string_view control, std::u16string_view text) {
-    QLineEdit* edit = field(control);
+std::u16string Form1::resultText(Formula formula) const {
+    return results_[static_cast<std::size_t>(formula)]->text().toStdU16String();
+}
+
+void Form1::setResultText(Formula formula, std::u16string_view text) {
+    QLineEdit* edit = results_[static_cast<std::size_t>(formula)];
     edit->setText(qs(text));
     edit->setCursorPosition(0); // show the start, "87.2848…", as a Windows text box does
 }
 
-void Form1::setToolTip(std::string_view control, std::u16string_view text) {
-    field(control)->setToolTip(qs(text)); // shown on a disabled field too
+void Form1::setResultToolTip(Formula formula, std::u16string_view text) {
+    results_[static_cast<std::size_t>(formula)]->setToolTip(qs(text)); // shown when disabled
 }
 
 void Form1::showError(std::u16string_view message) {
     showErrorBox(this, message);
 }
 
-void Form1::focus(std::string_view control) {
+void Form1::focusEntry(Input input) {
     activateWindow(); // the closed message box may have left no window active
-    field(control)->setFocus(Qt::OtherFocusReason);
+    entries_[indexOf(input)]->setFocus(Qt::OtherFocusReason);
 }
 
 NumberFormat Form1::numberFormat() const {
@@ -253,8 +259,8 @@ std::u16string Form1::clipboardText() const {
 }
 
 // A tinted background and the checks on hover; back to the field's own palette when none.
-void Form1::markEntry(std::string_view control, std::u16string_view caution) {
-    QLineEdit* edit = field(control);
+void Form1::markEntry(Input input, std::u16string_view caution) {
+    QLineEdit* edit = entries_[indexOf(input)];
     QPalette p = edit->parentWidget()->palette();
     if (!caution.empty())
         p.setColor(QPalette::Base, QColor::fromRgb(cautionColour));
@@ -318,19 +324,21 @@ std::optional<std::u16string> Form1::writeFile(std::u16string_view path, std::st
 // window: the row is found by where the click is.
 void Form1::contextMenuEvent(QContextMenuEvent* event) {
     const QPoint inFrame = resultFrame_->mapFrom(this, event->pos());
-    const int row = resultFrame_->rect().contains(inFrame) ? resultRowAt(inFrame.y(), 96) : -1;
-    if (row < 0) {
+    const std::optional<Formula> row =
+        resultFrame_->rect().contains(inFrame) ? resultRowAt(inFrame.y(), 96) : std::nullopt;
+    if (!row) {
         event->ignore();
         return;
     }
     QMenu menu(this);
     menu.setFont(songFont_);
-    for (const MenuItem& item : form_.resultsMenu(row)) {
+    for (const MenuItem& item : form_.resultsMenu(*row)) {
         if (item.separatorBefore)
             menu.addSeparator();
-        QAction* action = menu.addAction(qs(item.text), this, [this, command = item.command, row] {
-            form_.choose(command, row);
-        });
+        QAction* action =
+            menu.addAction(qs(item.text), this, [this, command = item.command, formula = *row] {
+                form_.choose(command, formula);
+            });
         action->setEnabled(item.enabled);
     }
     menu.exec(event->globalPos());

@@ -1,11 +1,12 @@
 #pragma once
 
 // Form1, the program's only window, in Qt. Data flows one way per press of "计算":
-//   entries Text1..Text11 (the only store of inputs, never rewritten)
+//   the eleven entries (the only store of inputs, never rewritten)
 //     -> the form model (ui/form.h) and the Calculate command, through FormView below
-//     -> result fields Text12..Text14 (the only store of outputs), or a modal message;
+//     -> the three result fields (the only store of outputs), or a modal message;
 //        the model keeps that Calculate for 计算过程 until the next press.
-// The controls are built from controlTable (ui/controls.h); what they do is the model's.
+// The controls are built from controlTable (ui/controls.h), which also says which control
+// plays which role; what they do is the model's.
 // This class draws, turns Qt's events into the model's requests and fills the
 // clipboard. "退出" emits exitRequested, which program start binds to ending the
 // program; closing the window ends it too.
@@ -16,7 +17,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include <map>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
     explicit Form1(QWidget* parent = nullptr);
 
 signals:
-    // The Click of Command3.
+    // The Click of "退出".
     void exitRequested();
 
 protected:
@@ -37,15 +38,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::u16string text(std::string_view control) const override;
-    void setText(std::string_view control, std::u16string_view text) override;
-    void setToolTip(std::string_view control, std::u16string_view text) override;
+    std::u16string entryText(Input input) const override;
+    void setEntryText(Input input, std::u16string_view text) override;
+    std::u16string resultText(Formula formula) const override;
+    void setResultText(Formula formula, std::u16string_view text) override;
+    void setResultToolTip(Formula formula, std::u16string_view text) override;
     void showError(std::u16string_view message) override;
-    void focus(std::string_view control) override;
+    void focusEntry(Input input) override;
     NumberFormat numberFormat() const override;
     void setClipboardText(std::u16string_view text) override;
     std::u16string clipboardText() const override;
-    void markEntry(std::string_view control, std::u16string_view caution) override;
+    void markEntry(Input input, std::u16string_view caution) override;
     void showTable(const TableUpdate& first, const Recalculate& again) override;
     void requestExit() override;
     ReportTime localTime() const override;
@@ -60,10 +63,9 @@ private:
                                             std::string_view bytes) override;
     void showCoals(Form& form) override;
 
-    QLineEdit* field(std::string_view control) const;
-
     Form form_{*this, u"\n"};
-    std::map<std::string, QLineEdit*, std::less<>> fields_;
+    std::array<QLineEdit*, entries.size()> entries_{};
+    std::array<QLineEdit*, formulas.size()> results_{};
     QWidget* resultFrame_ = nullptr;
     QFont songFont_;  // menus
     QFont tableFont_; // dialogs' tables: a Latin face that tells O from 0, Song for Chinese

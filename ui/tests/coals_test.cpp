@@ -13,7 +13,7 @@ const NumberFormat point{u'.', u','};
 EntryTexts defaults() {
     EntryTexts t;
     for (std::size_t k = 0; k < entries.size(); ++k)
-        t[k] = testing_support::defaultText(entries[k].control);
+        t[k] = entries[k].defaultText;
     return t;
 }
 

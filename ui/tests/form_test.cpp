@@ -13,39 +13,54 @@ using testing_support::MemoryView;
 
 // Tab walks the entries row by row, the boiler data after the fuel data, then the two
 // buttons; the result fields, labels, frames and pictures never take the focus.
-static_assert(tabOrder() == std::array<std::string_view, 13>{
-                                "Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7",
-                                "Text8", "Text9", "Text10", "Text11", "Command1", "Command3"});
-static_assert(initialFocus == "Text1");
-
-TEST(Controls, OnlyThePictureWithoutANameIsDecoration) {
-    std::vector<std::string_view> decorations;
-    for (const ControlRow& row : controlTable)
-        if (isDecoration(row))
-            decorations.push_back(row.name);
-    EXPECT_EQ(decorations, std::vector<std::string_view>{"Image4"});
+constexpr bool tabWalksTheEntriesThenTheButtons() {
+    constexpr auto order = tabOrder();
+    if (order.size() != entryControls.size() + buttonControls.size())
+        return false;
+    for (std::size_t k = 0; k < entryControls.size(); ++k)
+        if (order[k] != entryControls[k])
+            return false;
+    return order[11] == buttonControl(Button::Calculate).name &&
+           order[12] == buttonControl(Button::Exit).name;
 }
+static_assert(tabWalksTheEntriesThenTheButtons());
+static_assert(initialFocus == entryControl(Input::Mt).name);
 
-// Each caption in the window reads as the entry's name and symbol: messages and the
-// sheet name the entries as the user sees them.
-TEST(Controls, EveryEntryIsCaptionedByItsNameAndSymbol) {
-    for (const Entry& e : entries) {
-        const ControlRow* label = captionOf(e.control);
-        ASSERT_NE(label, nullptr) << e.control;
-        EXPECT_EQ(label->text, caption(e)) << e.control;
-        EXPECT_EQ(findControl(e.control)->kind, ControlKind::Entry);
+// The pictures no result row names are decoration, and only they.
+TEST(Controls, OnlyThePicturesNoRowNamesAreDecoration) {
+    for (const ControlRow& row : controlTable) {
+        if (row.kind != ControlKind::Picture)
+            continue;
+        const bool formula =
+            std::any_of(resultControls.begin(), resultControls.end(),
+                        [&](const ResultControls& r) { return r.picture == row.name; });
+        EXPECT_EQ(isDecoration(row), !formula) << row.name;
     }
 }
 
-// The rows of Frame3 name controls that exist and share the field's frame and top.
+// Each entry's caption in the window reads as its name and symbol, but where the legacy
+// form wrote the symbol or the name otherwise, which the window keeps.
+TEST(Controls, EveryEntryIsCaptionedByItsNameAndSymbol) {
+    for (const Entry& e : entries) {
+        const ControlRow& field = entryControl(e.input);
+        const ControlRow* label = captionOf(field.name);
+        ASSERT_NE(label, nullptr) << toUtf8(e.symbol);
+        std::u16string legacy = caption(e);
+        if (e.input == Input::Qnet)
+            legacy = u"收到基低位发热量（Qet,ar）";
+        if (e.input == Input::alpha)
+            legacy = u"除尘器出口空气过量系数（α）";
+        EXPECT_EQ(label->text, legacy);
+        EXPECT_EQ(field.text, e.defaultText);
+    }
+}
+
+// The result rows name controls that share the field's frame and top.
 TEST(ResultRows, NameTheFieldsLabelsUnitsAndPicturesOfOneRow) {
-    for (const ResultRow& r : resultRows) {
+    for (const ResultControls& r : resultControls) {
         const ControlRow* field = findControl(r.field);
-        ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->kind, ControlKind::Result);
         for (std::string_view part : {r.name, r.unit, r.picture}) {
             const ControlRow* c = findControl(part);
-            ASSERT_NE(c, nullptr) << part;
             EXPECT_EQ(c->container, field->container) << part;
             EXPECT_EQ(c->top, field->top) << part;
         }
@@ -55,7 +70,7 @@ TEST(ResultRows, NameTheFieldsLabelsUnitsAndPicturesOfOneRow) {
 
 struct RowAt {
     int yTwips;
-    int row;
+    std::optional<Formula> row;
 };
 
 class ResultRowAt : public testing::TestWithParam<RowAt> {};
@@ -69,10 +84,11 @@ TEST_P(ResultRowAt, FindsTheRowWhoseBandHoldsThePoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, ResultRowAt,
-                         testing::Values(RowAt{0, -1}, RowAt{345, -1}, RowAt{360, 0}, RowAt{720, 0},
-                                         RowAt{735, -1}, RowAt{960, 1}, RowAt{1320, 1},
-                                         RowAt{1560, 2}, RowAt{1920, 2}, RowAt{1935, -1},
-                                         RowAt{2040, -1}));
+                         testing::Values(RowAt{0, {}}, RowAt{345, {}}, RowAt{360, Formula::One},
+                                         RowAt{720, Formula::One}, RowAt{735, {}},
+                                         RowAt{960, Formula::Two}, RowAt{1320, Formula::Two},
+                                         RowAt{1560, Formula::Three}, RowAt{1920, Formula::Three},
+                                         RowAt{1935, {}}, RowAt{2040, {}}));
 
 TEST(CopyAllText, OneLinePerFormulaWithNameValueAndUnitTabSeparated) {
     EXPECT_EQ(
@@ -87,7 +103,7 @@ TEST(CopyAllText, OneLinePerFormulaWithNameValueAndUnitTabSeparated) {
 
 class FormTest : public testing::Test {
 protected:
-    bool enabled(int row, MenuCommand command) const {
+    bool enabled(Formula row, MenuCommand command) const {
         for (const MenuItem& item : form.resultsMenu(row))
             if (item.command == command)
                 return item.enabled;
@@ -100,26 +116,24 @@ protected:
 };
 
 TEST_F(FormTest, ButtonsRunTheirCommands) {
-    form.press("Command1");
-    EXPECT_EQ(view.text("Text12"), u"87.28481783477017");
+    form.press(Button::Calculate);
+    EXPECT_EQ(view.result(Formula::One), u"87.28481783477017");
     EXPECT_EQ(view.exitRequests, 0);
-    form.press("Command3");
-    EXPECT_EQ(view.exitRequests, 1);
-    form.press("Text1"); // not a button: nothing
+    form.press(Button::Exit);
     EXPECT_EQ(view.exitRequests, 1);
 }
 
 TEST_F(FormTest, EachResultShowsItsWholeValueWhenHovered) {
     form.calculate();
-    for (const ResultRow& r : resultRows)
-        EXPECT_EQ(view.toolTips.at(std::string(r.field)), view.text(r.field));
-    EXPECT_EQ(view.toolTips.at("Text13"), u"86.55616282714003");
+    for (Formula f : formulas)
+        EXPECT_EQ(view.toolTip(f), view.result(f));
+    EXPECT_EQ(view.toolTip(Formula::Two), u"86.55616282714003");
 }
 
 // The menu: each command once; the copies and the views of a Calculate greyed until one
 // has computed, 多煤种对比 never.
 TEST_F(FormTest, TheMenuOffersWhatThereIsToCopyOrShow) {
-    const std::vector<MenuItem> items = form.resultsMenu(1);
+    const std::vector<MenuItem> items = form.resultsMenu(Formula::Two);
     for (const MenuItem& item : items) {
         EXPECT_EQ(std::count_if(items.begin(), items.end(),
                                 [&](const MenuItem& i) { return i.command == item.command; }),
@@ -132,36 +146,36 @@ TEST_F(FormTest, TheMenuOffersWhatThereIsToCopyOrShow) {
     EXPECT_FALSE(items.front().separatorBefore);
 
     form.calculate();
-    for (int row = 0; row < 3; ++row)
+    for (Formula row : formulas)
         for (MenuCommand c :
              {MenuCommand::CopyResult, MenuCommand::CopyAll, MenuCommand::Sheet, MenuCommand::Acid})
             EXPECT_TRUE(enabled(row, c));
 
     // Zero ash stops formula two before any sum: no result to copy, but the sheet shows
     // where it stopped.
-    view.texts["Text2"] = u"0";
+    view.entry(Input::Aar) = u"0";
     form.calculate();
-    EXPECT_FALSE(enabled(1, MenuCommand::CopyResult));
-    EXPECT_FALSE(enabled(1, MenuCommand::CopyAll));
-    EXPECT_TRUE(enabled(1, MenuCommand::Sheet));
-    EXPECT_TRUE(enabled(1, MenuCommand::Acid));
-    EXPECT_TRUE(enabled(1, MenuCommand::Report));
+    EXPECT_FALSE(enabled(Formula::Two, MenuCommand::CopyResult));
+    EXPECT_FALSE(enabled(Formula::Two, MenuCommand::CopyAll));
+    EXPECT_TRUE(enabled(Formula::Two, MenuCommand::Sheet));
+    EXPECT_TRUE(enabled(Formula::Two, MenuCommand::Acid));
+    EXPECT_TRUE(enabled(Formula::Two, MenuCommand::Report));
 
     // A Calculate that stopped at an entry leaves nothing to show.
-    view.texts["Text7"] = u"abc";
+    view.entry(Input::Sar) = u"abc";
     form.calculate();
-    EXPECT_EQ(view.focused, "Text7");
-    EXPECT_FALSE(enabled(0, MenuCommand::Sheet));
-    EXPECT_FALSE(enabled(0, MenuCommand::Acid));
-    EXPECT_FALSE(enabled(0, MenuCommand::Report));
+    EXPECT_EQ(view.focused, Input::Sar);
+    EXPECT_FALSE(enabled(Formula::One, MenuCommand::Sheet));
+    EXPECT_FALSE(enabled(Formula::One, MenuCommand::Acid));
+    EXPECT_FALSE(enabled(Formula::One, MenuCommand::Report));
     EXPECT_FALSE(form.sheetSource());
 }
 
 TEST_F(FormTest, CopiesPutTheFieldsTextOnTheClipboard) {
     form.calculate();
-    form.choose(MenuCommand::CopyResult, 2);
+    form.choose(MenuCommand::CopyResult, Formula::Three);
     EXPECT_EQ(view.clipboard, u"87.47689663904744");
-    form.choose(MenuCommand::CopyAll, 0);
+    form.choose(MenuCommand::CopyAll, Formula::One);
     EXPECT_EQ(view.clipboard, u"公式一\t87.28481783477017\t℃\r\n"
                               u"公式二\t86.55616282714003\t℃\r\n"
                               u"公式三\t87.47689663904744\t℃\r\n");
@@ -171,8 +185,8 @@ TEST_F(FormTest, CopiesPutTheFieldsTextOnTheClipboard) {
 // afterwards changes nothing in it.
 TEST_F(FormTest, TheSheetShowsTheLastCalculateNotTheEntriesSinceEdited) {
     form.calculate();
-    view.texts["Text7"] = u"2";
-    form.choose(MenuCommand::Sheet, 0);
+    view.entry(Input::Sar) = u"2";
+    form.choose(MenuCommand::Sheet, Formula::One);
     ASSERT_EQ(view.tables.size(), 1u);
     const Table& t = view.tables.front();
     EXPECT_EQ(t.name, "Sheet");
@@ -190,9 +204,9 @@ TEST_F(FormTest, TheSheetShowsTheLastCalculateNotTheEntriesSinceEdited) {
 }
 
 TEST_F(FormTest, TheSheetMarksTheStepACalculateStoppedAt) {
-    view.texts["Text2"] = u"0";
+    view.entry(Input::Aar) = u"0";
     form.calculate();
-    form.choose(MenuCommand::Sheet, 0);
+    form.choose(MenuCommand::Sheet, Formula::One);
     ASSERT_EQ(view.tables.size(), 1u);
     const std::vector<TableRow>& rows = view.tables.front().rows;
     const auto fault = [](const TableRow& r) {
@@ -206,7 +220,7 @@ TEST_F(FormTest, TheSheetMarksTheStepACalculateStoppedAt) {
 
 TEST_F(FormTest, TheSheetCopiesAsAHeaderThenOneTabSeparatedLinePerRow) {
     form.calculate();
-    form.choose(MenuCommand::Sheet, 0);
+    form.choose(MenuCommand::Sheet, Formula::One);
     const std::u16string& text = view.tables.front().copyText;
     EXPECT_EQ(text.substr(0, text.find(u"\r\n")), u"名称\t符号\t数值\t单位\t算式");
     EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 1 + 31);
@@ -219,7 +233,7 @@ TEST_F(FormTest, TheSheetCopiesAsAHeaderThenOneTabSeparatedLinePerRow) {
 // the correlations, what the table copies.
 TEST_F(FormTest, TheAcidComparisonShowsEveryMethodAndCopiesAsCells) {
     form.calculate();
-    form.choose(MenuCommand::Acid, 0);
+    form.choose(MenuCommand::Acid, Formula::One);
     ASSERT_EQ(view.tables.size(), 1u);
     const Table& t = view.tables.front();
     EXPECT_EQ(t.name, "Acid");
@@ -239,7 +253,7 @@ TEST_F(FormTest, TheAcidComparisonShowsEveryMethodAndCopiesAsCells) {
                   formatForPeople(*c.rows[k].celsius, Figure::Temperature, u'.'));
         EXPECT_EQ(t.rows[k].whole(1), formatNumber(*c.rows[k].celsius, u'.'));
     }
-    EXPECT_EQ(t.rows[0].whole(1), view.text("Text12")); // the window's results as on screen
+    EXPECT_EQ(t.rows[0].whole(1), view.result(Formula::One)); // the window's results as on screen
     EXPECT_NE(t.note.find(u"64/80"), std::u16string::npos);
     EXPECT_NE(t.note.find(u"由 SO2 按转化率估算"), std::u16string::npos);
     EXPECT_TRUE(view.tableMessages.front().empty());
@@ -257,7 +271,7 @@ TEST_F(FormTest, TheAcidComparisonShowsEveryMethodAndCopiesAsCells) {
 TEST_F(FormTest, TheAcidEntriesRecomputeAndKeepWhatWasTyped) {
     form.calculate();
     view.typed = {{u"1", u"0", u"5", u"101.325"}, {u"1", u"0", u"5x", u"101.325"}};
-    form.choose(MenuCommand::Acid, 0);
+    form.choose(MenuCommand::Acid, Formula::One);
     ASSERT_EQ(view.tables.size(), 3u);
     const auto row = [](const Table& t, std::u16string_view name) {
         for (const TableRow& r : t.rows)
@@ -279,7 +293,7 @@ TEST_F(FormTest, TheAcidEntriesRecomputeAndKeepWhatWasTyped) {
 
     // Opened again, the dialog holds the texts as typed and says again what is wrong.
     view.typed.clear();
-    form.choose(MenuCommand::Acid, 0);
+    form.choose(MenuCommand::Acid, Formula::One);
     EXPECT_EQ(view.tables.back().entries[2].text, u"5x");
     EXPECT_FALSE(view.tableMessages.back().empty());
 }
@@ -292,7 +306,8 @@ TEST_F(FormTest, TheAcidEntriesRecomputeAndKeepWhatWasTyped) {
 TEST_F(FormTest, SavingTheReportAsksTheTitleBlockAndRemembersIt) {
     form.calculate();
     view.titleTyped = std::nullopt;
-    form.choose(MenuCommand::Report, 0); // the title block cancelled: nothing asked further
+    form.choose(MenuCommand::Report,
+                Formula::One); // the title block cancelled: nothing asked further
     EXPECT_TRUE(view.suggestedNames.empty());
 
     TitleBlock title;
@@ -300,12 +315,12 @@ TEST_F(FormTest, SavingTheReportAsksTheTitleBlockAndRemembersIt) {
     title.fields[4] = u"张工";
     title.basis = {u"设计院提供的煤质资料"};
     view.titleTyped = title;
-    form.choose(MenuCommand::Report, 0); // the save dialog cancelled: nothing written
+    form.choose(MenuCommand::Report, Formula::One); // the save dialog cancelled: nothing written
     EXPECT_EQ(view.suggestedNames, std::vector<std::u16string>{u"酸露点计算书-20261212-0905.html"});
     EXPECT_TRUE(view.written.empty());
 
     view.savePath = u"/tmp/报告/计算书 <1>.html";
-    form.choose(MenuCommand::Report, 0);
+    form.choose(MenuCommand::Report, Formula::One);
     ASSERT_EQ(view.written.size(), 1u);
     EXPECT_EQ(view.titlesOffered.back(), title); // as typed the time before
     const std::string& html = view.written.at(*view.savePath);
@@ -327,44 +342,44 @@ TEST_F(FormTest, SavingTheReportAsksTheTitleBlockAndRemembersIt) {
     Form next(again, u"\n");
     next.calculate();
     again.titleTyped = std::nullopt;
-    next.choose(MenuCommand::Report, 0);
+    next.choose(MenuCommand::Report, Formula::One);
     ASSERT_EQ(again.titlesOffered.size(), 1u);
     EXPECT_EQ(again.titlesOffered.front(), title);
     again.titleTyped = title;
-    next.choose(MenuCommand::Report, 0);
+    next.choose(MenuCommand::Report, Formula::One);
     EXPECT_EQ(again.folders.back(), u"/tmp/报告");
 
     view.writeFailure = u"Permission denied";
-    form.choose(MenuCommand::Report, 0);
+    form.choose(MenuCommand::Report, Formula::One);
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0],
               u"计算书没有保存：\n“/tmp/报告/计算书 <1>.html”\nPermission denied\n"
               u"已有的同名文件不受影响。请换一个文件夹或文件名再试。");
-    EXPECT_EQ(view.text("Text12"), u"87.28481783477017"); // the window untouched
+    EXPECT_EQ(view.result(Formula::One), u"87.28481783477017"); // the window untouched
 }
 
 // 打开计算书: a saved report puts every entry back as typed, with 酸露点对比's and 冷端校核's,
 // and calculates; a file that is not a report, or a damaged one, says why and changes nothing.
 TEST_F(FormTest, AReportReopensAndCalculates) {
-    view.texts["Text7"] = u"0.9";
+    view.entry(Input::Sar) = u"0.9";
     form.calculate();
     view.typed = {{u"2", u"0", u"", u"101.325"}};
-    form.choose(MenuCommand::Acid, 0);
+    form.choose(MenuCommand::Acid, Formula::One);
     view.savePath = u"/tmp/a.html";
-    form.choose(MenuCommand::Report, 0);
-    const auto saved = view.texts;
+    form.choose(MenuCommand::Report, Formula::One);
+    const auto saved = std::pair(view.entries, view.results);
 
-    view.texts["Text7"] = u"0.33";
-    view.texts["Text1"] = u"20";
+    view.entry(Input::Sar) = u"0.33";
+    view.entry(Input::Mt) = u"20";
     form.calculate();
     view.written[u"/tmp/not.html"] = "<html>别的网页</html>";
     const std::string& whole = view.written.at(u"/tmp/a.html");
     view.written[u"/tmp/cut.html"] = whole.substr(0, whole.find("<template") + 200);
     for (const char16_t* bad : {u"/tmp/not.html", u"/tmp/cut.html", u"/tmp/gone.html"}) {
-        const auto before = view.texts;
+        const auto before = std::pair(view.entries, view.results);
         view.openPath = bad;
-        form.choose(MenuCommand::OpenReport, 0);
-        EXPECT_EQ(view.texts, before);
+        form.choose(MenuCommand::OpenReport, Formula::One);
+        EXPECT_EQ(std::pair(view.entries, view.results), before);
         EXPECT_TRUE(
             view.messages.back().starts_with(u"计算书没有打开：\n“" + std::u16string(bad) + u"”\n"))
             << toUtf8(view.messages.back());
@@ -374,10 +389,11 @@ TEST_F(FormTest, AReportReopensAndCalculates) {
     EXPECT_NE(view.messages[2].find(u"No such file"), std::u16string::npos);
 
     view.openPath = u"/tmp/a.html";
-    form.choose(MenuCommand::OpenReport, 0);
-    EXPECT_EQ(view.texts, saved); // entries and results as they were when saved
+    form.choose(MenuCommand::OpenReport, Formula::One);
+    EXPECT_EQ(std::pair(view.entries, view.results),
+              saved); // entries and results as they were when saved
     view.typed.clear();
-    form.choose(MenuCommand::Acid, 0);
+    form.choose(MenuCommand::Acid, Formula::One);
     EXPECT_EQ(view.tables.back().entries[0].text, u"2");
 }
 
@@ -385,9 +401,9 @@ TEST_F(FormTest, AReportReopensAndCalculates) {
 // openings, and changes the window's entries only through "用此煤种", which calculates them
 // there at once: no result of the entries before stays beside them.
 TEST_F(FormTest, TheCoalsGridIsKeptAndUsedOnlyWhenAsked) {
-    view.texts["Text7"] = u"0.5";
+    view.entry(Input::Sar) = u"0.5";
     form.calculate();
-    const auto before = view.texts;
+    const auto before = std::pair(view.entries, view.results);
     view.onCoals = [](Form& f) {
         EXPECT_EQ(f.coals().columns(), 1);
         EXPECT_EQ(f.coals().cell(CoalComparison::firstEntryRow + 6, 0), u"0.5");
@@ -395,10 +411,10 @@ TEST_F(FormTest, TheCoalsGridIsKeptAndUsedOnlyWhenAsked) {
         f.coals().edit(CoalComparison::firstEntryRow + 6, 1, u"1.1");
         f.press(CoalsButton::Calculate);
     };
-    form.choose(MenuCommand::Coals, 0);
-    EXPECT_EQ(view.texts, before);
+    form.choose(MenuCommand::Coals, Formula::One);
+    EXPECT_EQ(std::pair(view.entries, view.results), before);
 
-    view.texts["Text7"] = u"0.33"; // the grid does not follow the window once started
+    view.entry(Input::Sar) = u"0.33"; // the grid does not follow the window once started
     view.onCoals = [](Form& f) {
         EXPECT_EQ(f.coals().columns(), 2);
         EXPECT_EQ(f.coals().cell(CoalComparison::firstEntryRow + 6, 0), u"0.5");
@@ -406,14 +422,13 @@ TEST_F(FormTest, TheCoalsGridIsKeptAndUsedOnlyWhenAsked) {
         f.coals().setCurrent({CoalComparison::firstEntryRow, 1});
         EXPECT_EQ(f.press(CoalsButton::Use), u"");
     };
-    form.choose(MenuCommand::Coals, 0);
-    EXPECT_EQ(view.texts.at("Text7"), u"1.1");
+    form.choose(MenuCommand::Coals, Formula::One);
+    EXPECT_EQ(view.entry(Input::Sar), u"1.1");
     MemoryView typed; // the same coal typed and calculated
-    typed.texts["Text7"] = u"1.1";
+    typed.entry(Input::Sar) = u"1.1";
     Form other(typed, u"\r\n");
     other.calculate();
-    for (const ResultRow& r : resultRows)
-        EXPECT_EQ(view.text(r.field), typed.text(r.field));
+    EXPECT_EQ(view.results, typed.results);
 }
 
 // The dialog's buttons, enabled as the grid allows; a paste refused says why, to be shown
@@ -436,7 +451,7 @@ TEST_F(FormTest, TheCoalsButtonsFollowTheGrid) {
         EXPECT_NE(f.press(CoalsButton::Paste).find(u"没有读入"), std::u16string::npos);
         EXPECT_EQ(f.coals().columns(), 3);
     };
-    form.choose(MenuCommand::Coals, 0);
+    form.choose(MenuCommand::Coals, Formula::One);
     EXPECT_TRUE(view.messages.empty()); // the dialog shows them, over itself
 }
 
@@ -445,7 +460,7 @@ TEST_F(FormTest, TheCoalsButtonsFollowTheGrid) {
 TEST_F(FormTest, TheCoalsCopyCarriesItsConditionsAndPastesBack) {
     form.calculate();
     view.typed = {{u"2", u"0.5", u"", u"98"}};
-    form.choose(MenuCommand::Acid, 0);
+    form.choose(MenuCommand::Acid, Formula::One);
     view.onCoals = [this](Form& f) {
         f.press(CoalsButton::Add);
         f.press(CoalsButton::Calculate);
@@ -462,13 +477,13 @@ TEST_F(FormTest, TheCoalsCopyCarriesItsConditionsAndPastesBack) {
         EXPECT_EQ(f.coals().note(), u"");
         (void)copy;
     };
-    form.choose(MenuCommand::Coals, 0);
+    form.choose(MenuCommand::Coals, Formula::One);
 }
 
 // 酸露点对比's copy states its conditions above the table, so that it can be reproduced.
 TEST_F(FormTest, TheAcidCopyStatesItsConditions) {
     form.calculate();
-    form.choose(MenuCommand::Acid, 0);
+    form.choose(MenuCommand::Acid, Formula::One);
     const std::u16string& text = view.tables.front().copyText;
     EXPECT_TRUE(
         text.starts_with(u"酸露点对比\r\n炉内 SO2→SO3 转化率（%）\t1\r\n"
@@ -493,7 +508,7 @@ TEST_F(FormTest, TheAcidEntriesNameTheEntryAtFault) {
     };
     for (const AcidEntryCase& c : cases) {
         view.typed = {std::vector<TableInput>(c.texts.begin(), c.texts.end())};
-        form.choose(MenuCommand::Acid, 0);
+        form.choose(MenuCommand::Acid, Formula::One);
         EXPECT_EQ(view.badEntries.back(), c.badEntry);
         EXPECT_NE(view.tableMessages.back().find(c.saying), std::u16string::npos)
             << toUtf8(view.tableMessages.back());
@@ -501,7 +516,7 @@ TEST_F(FormTest, TheAcidEntriesNameTheEntryAtFault) {
 }
 
 struct Typed {
-    const char* control;
+    Input input;
     const char16_t* text;
 };
 
@@ -511,28 +526,28 @@ struct Typed {
 TEST_F(FormTest, ImplausibleEntriesAreMarkedAndTheResultsUnchanged) {
     form.calculate();
     EXPECT_TRUE(view.cautions.empty());
-    for (const ResultRow& r : resultRows)
-        EXPECT_EQ(view.toolTips.at(std::string(r.field)), view.text(r.field));
+    for (Formula f : formulas)
+        EXPECT_EQ(view.toolTip(f), view.result(f));
 
-    for (const Typed& t : {Typed{"Text1", u"150"}, Typed{"Text8", u"22.35"}, Typed{"Text9", u"0.9"},
-                           Typed{"Text11", u"7"}}) {
-        SCOPED_TRACE(t.control);
-        view.texts = MemoryView().texts;
-        view.texts[t.control] = t.text;
+    for (const Typed& t : {Typed{Input::Mt, u"150"}, Typed{Input::Qnet, u"22.35"},
+                           Typed{Input::alpha, u"0.9"}, Typed{Input::Ka, u"7"}}) {
+        SCOPED_TRACE(toUtf8(entryOf(t.input).symbol));
+        view.entries = MemoryView().entries;
+        view.entry(t.input) = t.text;
         form.calculate();
-        ASSERT_EQ(view.cautions.count(t.control), 1u);
+        ASSERT_EQ(view.cautions.count(t.input), 1u);
         testing_support::MemoryWindow plain;
-        plain.entries[t.control] = t.text;
+        plain.entry(t.input) = t.text;
         runCalculate(plain, view.format);
-        for (const ResultRow& r : resultRows) {
-            EXPECT_EQ(view.text(r.field), plain.results.at(std::string(r.field)));
-            const std::u16string& tip = view.toolTips.at(std::string(r.field));
+        for (Formula f : formulas) {
+            EXPECT_EQ(view.result(f), plain.result(f));
+            const std::u16string& tip = view.toolTip(f);
             EXPECT_TRUE(tip.starts_with(u"注意：")) << toUtf8(tip);
-            EXPECT_NE(tip.find(view.cautions.at(t.control)), std::u16string::npos);
-            EXPECT_TRUE(tip.ends_with(u"\n" + view.text(r.field)));
+            EXPECT_NE(tip.find(view.cautions.at(t.input)), std::u16string::npos);
+            EXPECT_TRUE(tip.ends_with(u"\n" + view.result(f)));
         }
     }
-    view.texts = MemoryView().texts; // plausible again: the marks go
+    view.entries = MemoryView().entries; // plausible again: the marks go
     form.calculate();
     EXPECT_TRUE(view.cautions.empty());
 }
@@ -542,7 +557,7 @@ TEST_F(FormTest, ImplausibleEntriesAreMarkedAndTheResultsUnchanged) {
 // whole values on hover and in the copy.
 TEST_F(FormTest, TheColdEndCheckGivesTheVerdictOfTheDesignDewPoint) {
     form.calculate();
-    form.choose(MenuCommand::ColdEnd, 0);
+    form.choose(MenuCommand::ColdEnd, Formula::One);
     ASSERT_EQ(view.tables.size(), 1u);
     const Table& t = view.tables.front();
     EXPECT_EQ(t.name, "ColdEnd");
@@ -592,7 +607,7 @@ TEST_F(FormTest, TheColdEndEntriesChooseTheSurfaceAndTheDesignRow) {
                   inputs(2, u"125", u"70", u"0", u"10", 1),     // k 0
                   inputs(2, u"125", u"70", u"0.02", u"-1", 1),  // Δ negative
                   inputs(2, u"1x5", u"70", u"0.02", u"10", 1)}; // a letter
-    form.choose(MenuCommand::ColdEnd, 0);
+    form.choose(MenuCommand::ColdEnd, Formula::One);
     ASSERT_EQ(view.tables.size(), 6u);
     const Table& economizer = view.tables[1];
     EXPECT_EQ(economizer.entries[0].text, u"低温省煤器/烟气冷却器");
@@ -624,38 +639,32 @@ TEST_F(FormTest, TheColdEndEntriesChooseTheSurfaceAndTheDesignRow) {
 // An ash-rich lean coal: formula two runs far below formulas one and three. It says so in
 // 酸露点对比, 冷端校核 and on its result's hover, and its value is never changed.
 TEST_F(FormTest, FormulaTwoIsMarkedWhereItRunsLow) {
-    const std::pair<const char*, const char16_t*> lean[] = {
-        {"Text1", u"7"},    {"Text2", u"28"},   {"Text3", u"56"},  {"Text4", u"2.6"},
-        {"Text5", u"2.5"},  {"Text6", u"0.9"},  {"Text7", u"3"},   {"Text8", u"21500"},
-        {"Text9", u"1.35"}, {"Text10", u"0.9"}, {"Text11", u"0.9"}};
-    for (const auto& [control, text] : lean)
-        view.texts[control] = text;
+    view.entries = testing_support::leanCoalTexts();
     form.calculate();
     testing_support::MemoryWindow plain;
-    for (const auto& [control, text] : lean)
-        plain.entries[control] = text;
+    plain.entries = testing_support::leanCoalTexts();
     runCalculate(plain, view.format);
-    EXPECT_EQ(view.text("Text13"), plain.results.at("Text13"));
-    EXPECT_TRUE(view.toolTips.at("Text13").starts_with(u"公式二比公式一、三中较低者偏低 59.0 ℃："))
-        << toUtf8(view.toolTips.at("Text13"));
-    EXPECT_EQ(view.toolTips.at("Text12"), view.text("Text12"));
+    EXPECT_EQ(view.result(Formula::Two), plain.result(Formula::Two));
+    EXPECT_TRUE(view.toolTip(Formula::Two).starts_with(u"公式二比公式一、三中较低者偏低 59.0 ℃："))
+        << toUtf8(view.toolTip(Formula::Two));
+    EXPECT_EQ(view.toolTip(Formula::One), view.result(Formula::One));
 
-    form.choose(MenuCommand::Acid, 0);
+    form.choose(MenuCommand::Acid, Formula::One);
     const TableRow& two = view.tables.back().rows[formulaTwoRow];
     EXPECT_TRUE(two.cells[3].starts_with(u"偏低 59.0 ℃；"));
     EXPECT_EQ(two.tip(3), formulaTwoRunsLowWhy);
-    form.choose(MenuCommand::ColdEnd, 0);
+    form.choose(MenuCommand::ColdEnd, Formula::One);
     EXPECT_EQ(view.tables.back().rows[formulaTwoRow].cells.back(), u"偏低 59.0 ℃");
 
-    view.texts = MemoryView().texts; // the defaults: no caution
+    view.entries = MemoryView().entries; // the defaults: no caution
     form.calculate();
-    EXPECT_EQ(view.toolTips.at("Text13"), view.text("Text13"));
+    EXPECT_EQ(view.toolTip(Formula::Two), view.result(Formula::Two));
 }
 
 // 酸露点对比 under the gas's rows: the concentrations as emission figures are given.
 TEST_F(FormTest, TheAcidComparisonGivesTheConcentrationsInMilligrams) {
     form.calculate();
-    form.choose(MenuCommand::Acid, 0);
+    form.choose(MenuCommand::Acid, Formula::One);
     const Table& t = view.tables.back();
     const auto row = [&](std::u16string_view name) -> const TableRow& {
         for (const TableRow& r : t.rows)
@@ -672,7 +681,7 @@ TEST_F(FormTest, TheAcidComparisonGivesTheConcentrationsInMilligrams) {
     EXPECT_FALSE(row(u"灰硫比").tip(1).empty());
     // The measured SO3 in mg/m³, chosen beside it.
     view.typed = {{u"1", u"0", TableInput(u"10", -1, 1), u"101.325"}};
-    form.choose(MenuCommand::Acid, 0);
+    form.choose(MenuCommand::Acid, Formula::One);
     EXPECT_EQ(view.tables.back().entries[2].unit, so3UnitNames[1]);
     const TableRow& so3 = [&]() -> const TableRow& {
         for (const TableRow& r : view.tables.back().rows)

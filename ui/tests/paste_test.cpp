@@ -18,7 +18,7 @@ const NumberFormat point{u'.', u','};
 EntryTexts windowDefaults() {
     EntryTexts t;
     for (std::size_t k = 0; k < entries.size(); ++k)
-        t[k] = defaultText(entries[k].control);
+        t[k] = entries[k].defaultText;
     return t;
 }
 

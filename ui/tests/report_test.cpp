@@ -118,7 +118,7 @@ TEST(Report, IsSelfContained) {
 // why the results are missing.
 TEST(Report, AFailedCalculateReportsWhatItFormed) {
     MemoryWindow failed;
-    failed.entries["Text2"] = u"0";
+    failed.entry(Input::Aar) = u"0";
     const std::string report = reportOf(failed);
     EXPECT_TRUE(has(report, "计算未完成：计算错误（除以零）"));
     EXPECT_TRUE(has(report, "<tr class=\"failed\"><td>公式二露点升高值</td><td>Δt2</td>"));
@@ -163,7 +163,7 @@ TEST(Report, ConcludesFromTheFigures) {
 // the title block; one that is not a report, or whose block is damaged, says why.
 TEST(Report, ReadsBackWhatItWasMadeFrom) {
     MemoryWindow w;
-    w.entries["Text8"] = u"２３５７０"; // as typed, full-width
+    w.entry(Input::Qnet) = u"２３５７０"; // as typed, full-width
     ReportData data = testing_support::reportData(w);
     data.acidInputs.texts[2] = u"10";
     data.acidInputs.unit = SO3Unit::MgPerM3Dry6;
@@ -192,7 +192,7 @@ TEST(Report, ReadsBackWhatItWasMadeFrom) {
     const std::string cut = html.substr(0, html.rfind("全水分（Mt）"));
     EXPECT_NE(readReport(cut, point).reason.find(u"已损坏"), std::u16string::npos);
     std::string noHeat = html;
-    const std::string_view heat = "收到基低位发热量（Qet,ar），kJ/kg";
+    const std::string_view heat = "收到基低位发热量（Qnet,ar），kJ/kg";
     noHeat.replace(noHeat.rfind(heat), heat.size(), "热值");
     EXPECT_NE(readReport(noHeat, point).reason.find(u"缺少收到基低位发热量"), std::u16string::npos);
 }

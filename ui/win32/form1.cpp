@@ -38,10 +38,6 @@ constexpr UINT_PTR resultSubclass = 1, frameSubclass = 2;
 // Above this DPI the 2x drawings are drawn, or the 1x ones at twice their size.
 constexpr int doubleSizeAboveDpi = 144;
 
-COLORREF colour(unsigned rgb) {
-    return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
-}
-
 HFONT fontOf(const ControlRow& row, HFONT song12, HFONT song1425, HFONT gui) {
     switch (row.font) {
     case FontKind::Song12:
@@ -198,7 +194,7 @@ void Form1::arrangeTabOrder() {
     };
     for (std::string_view name : tabOrder())
         place(name);
-    for (const ResultRow& result : resultRows)
+    for (const ResultControls& result : resultControls)
         place(result.field);
     for (const ControlRow& row : controlTable)
         if (row.kind != ControlKind::Frame &&
@@ -243,8 +239,8 @@ void Form1::applyDpi(int dpi, std::optional<POINT> at) {
     }
     SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(song12.get()), FALSE);
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, MulDiv(400, dpi, USER_DEFAULT_SCREEN_DPI));
-    for (const ResultRow& r : resultRows) {
-        TTTOOLINFOW tool = resultTip(r.field);
+    for (Formula f : formulas) {
+        TTTOOLINFOW tool = resultTip(f);
         SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
     // The old fonts go only once no control uses them.
@@ -501,7 +497,9 @@ void Form1::command(int id, int code, HWND from) {
         return;
     switch (code) {
     case BN_CLICKED:
-        form_.press(found->second);
+        for (Button b : {Button::Calculate, Button::Exit})
+            if (buttonControl(b).name == found->second)
+                form_.press(b);
         break;
     case BN_SETFOCUS:
     case BN_KILLFOCUS: {
@@ -522,14 +520,14 @@ void Form1::command(int id, int code, HWND from) {
 void Form1::openResultsMenu(POINT screen) {
     POINT p = screen;
     ScreenToClient(window_, &p);
-    const RECT frame = childRect(control(findControl(resultRows[0].field)->container));
+    const RECT frame = childRect(control(resultsFrame));
     if (!PtInRect(&frame, p))
         return;
-    const int row = resultRowAt(p.y - frame.top, dpi_);
-    if (row < 0)
+    const std::optional<Formula> row = resultRowAt(p.y - frame.top, dpi_);
+    if (!row)
         return;
-    menuRow_ = row;
-    menuItems_ = form_.resultsMenu(row);
+    menuRow_ = *row;
+    menuItems_ = form_.resultsMenu(*row);
     const HMENU menu = CreatePopupMenu();
     for (std::size_t k = 0; k < menuItems_.size(); ++k) {
         const MenuItem& item = menuItems_[k];
@@ -544,28 +542,36 @@ void Form1::openResultsMenu(POINT screen) {
     DestroyMenu(menu);
 }
 
-std::u16string Form1::text(std::string_view name) const {
-    return utf16(windowText(control(name)));
+std::u16string Form1::entryText(Input input) const {
+    return utf16(windowText(entry(input)));
 }
 
-void Form1::setText(std::string_view name, std::u16string_view text) {
-    SetWindowTextW(control(name), wide(text).c_str());
+void Form1::setEntryText(Input input, std::u16string_view text) {
+    SetWindowTextW(entry(input), wide(text).c_str());
+}
+
+std::u16string Form1::resultText(Formula formula) const {
+    return utf16(windowText(result(formula)));
+}
+
+void Form1::setResultText(Formula formula, std::u16string_view text) {
+    SetWindowTextW(result(formula), wide(text).c_str());
 }
 
 // A result field is disabled, so the mouse over it reaches the window: its tip is the
 // window's, over the field's rectangle.
-TTTOOLINFOW Form1::resultTip(std::string_view field) const {
+TTTOOLINFOW Form1::resultTip(Formula formula) const {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_SUBCLASS;
     tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(control(field));
-    tool.rect = childRect(control(field));
+    tool.uId = reinterpret_cast<UINT_PTR>(result(formula));
+    tool.rect = childRect(result(formula));
     return tool;
 }
 
-void Form1::setToolTip(std::string_view name, std::u16string_view text) {
-    TTTOOLINFOW tool = resultTip(name);
+void Form1::setResultToolTip(Formula formula, std::u16string_view text) {
+    TTTOOLINFOW tool = resultTip(formula);
     SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     if (text.empty())
         return;
@@ -578,8 +584,8 @@ void Form1::showError(std::u16string_view message) {
     showErrorBox(window_, message);
 }
 
-void Form1::focus(std::string_view name) {
-    lastFocus_ = control(name);
+void Form1::focusEntry(Input input) {
+    lastFocus_ = entry(input);
     SetFocus(lastFocus_);
 }
 
@@ -606,8 +612,8 @@ std::u16string Form1::clipboardText() const {
 }
 
 // The tint through WM_CTLCOLOREDIT; the checks as the entry's own tip, one line each.
-void Form1::markEntry(std::string_view name, std::u16string_view caution) {
-    const HWND entry = control(name);
+void Form1::markEntry(Input input, std::u16string_view caution) {
+    const HWND entry = this->entry(input);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

@@ -1,14 +1,15 @@
 #pragma once
 
 // Form1, the program's only window, in plain Win32. Data flows one way per press of "计算":
-//   entries Text1..Text11 (the only store of inputs, never rewritten)
+//   the eleven entries (the only store of inputs, never rewritten)
 //     -> the form model (ui/form.h) and the Calculate command, through FormView below
-//     -> result fields Text12..Text14 (the only store of outputs), or a modal message;
+//     -> the three result fields (the only store of outputs), or a modal message;
 //        the model keeps that Calculate for 计算过程 until the next press.
 // The controls are built from controlTable (ui/controls.h), placed in twips at the
-// monitor's DPI; what they do is the model's. This class draws, turns window messages
-// into the model's requests and fills the clipboard. "退出" and the close box make the
-// Exit request, which program start binds to ending the program.
+// monitor's DPI; which control plays which role is the table's, what they do the model's.
+// This class draws, turns window messages into the model's requests and fills the
+// clipboard. "退出" and the close box make the Exit request, which program start binds to
+// ending the program.
 
 #include "ui/form.h"
 #include "ui/win32/gdi.h"
@@ -52,15 +53,17 @@ public:
     void setSettingsKey(std::wstring key) { settingsKey_ = std::move(key); }
 
 private:
-    std::u16string text(std::string_view control) const override;
-    void setText(std::string_view control, std::u16string_view text) override;
-    void setToolTip(std::string_view control, std::u16string_view text) override;
+    std::u16string entryText(Input input) const override;
+    void setEntryText(Input input, std::u16string_view text) override;
+    std::u16string resultText(Formula formula) const override;
+    void setResultText(Formula formula, std::u16string_view text) override;
+    void setResultToolTip(Formula formula, std::u16string_view text) override;
     void showError(std::u16string_view message) override;
-    void focus(std::string_view control) override;
+    void focusEntry(Input input) override;
     NumberFormat numberFormat() const override;
     void setClipboardText(std::u16string_view text) override;
     std::u16string clipboardText() const override;
-    void markEntry(std::string_view control, std::u16string_view caution) override;
+    void markEntry(Input input, std::u16string_view caution) override;
     void showTable(const TableUpdate& first, const Recalculate& again) override;
     void requestExit() override;
     ReportTime localTime() const override;
@@ -88,7 +91,9 @@ private:
     // is drawn at.
     std::pair<const Picture*, int> pictureAt(std::string_view name) const;
     RECT childRect(HWND child) const;
-    TTTOOLINFOW resultTip(std::string_view field) const;
+    TTTOOLINFOW resultTip(Formula formula) const;
+    HWND entry(Input input) const { return control(entryControl(input).name); }
+    HWND result(Formula formula) const { return control(resultControl(formula).field); }
     void paint(HDC dc) const;
     void paintResult(HWND field, HDC dc) const;
     void paintFrame(HWND frame, HDC dc) const;
@@ -116,6 +121,6 @@ private:
     std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDeleter> cautionBrush_;
     Form form_{*this, u"\r\n"};
     // The results' menu last opened: its row and items, for the command it sends.
-    int menuRow_ = 0;
+    Formula menuRow_ = Formula::One;
     std::vector<MenuItem> menuItems_;
 };

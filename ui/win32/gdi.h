@@ -17,6 +17,11 @@ struct IconDeleter {
 };
 using IconHandle = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
 
+// A colour written 0xRRGGBB, as the model gives its colours.
+constexpr COLORREF colour(unsigned rgb) {
+    return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+}
+
 // The face the captions were laid out for: "宋体" (SimSun), with GB2312_CHARSET, at
 // `points` for `dpi`.
 inline constexpr wchar_t songFace[] = L"宋体";

@@ -23,10 +23,6 @@ constexpr UINT_PTR editSubclass = 1;
 // focus has settled, never from inside the change.
 constexpr UINT editLeft = WM_USER + 100;
 
-COLORREF colour(unsigned rgb) {
-    return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
-}
-
 class Grid {
 public:
     Grid(HWND window, CoalComparison& model)

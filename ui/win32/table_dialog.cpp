@@ -44,10 +44,6 @@ constexpr UINT_PTR listSubclass = 1;
 // The narrowest the long column gets, however small the screen.
 constexpr int narrowestWrap = 160;
 
-COLORREF colour(unsigned rgb) {
-    return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
-}
-
 // The height `text` takes wrapped at `width` in `window`'s font, as a static draws it.
 int wrappedHeight(HWND window, const std::wstring& text, int width) {
     if (text.empty())

@@ -34,8 +34,8 @@ class CoalsDialogTest : public QObject, private WindowTest {
     }
     // A coal as an engineer types it into the window, then 计算: the three results.
     QStringList typedResults(const testing_support::TypedAnalysis& typed) {
-        for (int k = 0; k < 8; ++k)
-            child<QLineEdit>(QString("Text%1").arg(k + 1))->setText(qs(typed[k]));
+        for (std::size_t k = 0; k < typed.size(); ++k) // the analysis, Mt … Qnet,ar
+            entryField(::entries[k].input)->setText(qs(typed[k]));
         calculate();
         return results();
     }
@@ -44,6 +44,10 @@ class CoalsDialogTest : public QObject, private WindowTest {
             if (table->model()->headerData(r, Qt::Vertical).toString() == label)
                 return r;
         return -1;
+    }
+    // The row of an entry, found by the label the model gives it.
+    static int rowOf(QTableView* table, Input input) {
+        return rowLabelled(table, qs(entryRowLabel(indexOf(input))));
     }
 
 private slots:
@@ -115,8 +119,8 @@ private slots:
             press(w, "Paste");
             press(w, "Calculate");
             QTableView* table = grid(w);
-            const int carbon = rowLabelled(table, "收到基碳（Car），%");
-            const int heat = rowLabelled(table, "收到基低位发热量（Qet,ar），kJ/kg");
+            const int carbon = rowOf(table, Input::Car);
+            const int heat = rowOf(table, Input::Qnet);
             const Shown bad = shown(table, carbon, 2);
             QVERIFY(bad.bold);
             QCOMPARE(table->model()->index(carbon, 2).data(Qt::ForegroundRole).value<QColor>(),
@@ -157,7 +161,7 @@ private slots:
         QString use;
         openCoals([&](QWidget* w) {
             QTableView* table = grid(w);
-            const int sulfur = rowLabelled(table, "收到基硫（St,ar），%");
+            const int sulfur = rowOf(table, Input::Sar);
             press(w, "Add");
             // Enter commits and stays; Tab commits and goes on to edit the next cell.
             for (const auto& [key, text] :
@@ -175,15 +179,15 @@ private slots:
                     QTest::keyClick(next, Qt::Key_Escape);
                 QCoreApplication::processEvents(); // the closed editor goes
             }
-            table->setCurrentIndex(table->model()->index(sulfur - 1, 1));
+            table->setCurrentIndex(table->model()->index(rowOf(table, Input::Nar), 1));
             QGuiApplication::clipboard()->setText("0.66\r\n");
             QTest::keySequence(table, QKeySequence::Paste);
-            QCOMPARE(shown(table, sulfur - 1, 1).text, QString("0.66"));
+            QCOMPARE(shown(table, rowOf(table, Input::Nar), 1).text, QString("0.66"));
             QCOMPARE(table->model()->columnCount(), 2);
             press(w, "Use");
         });
-        QCOMPARE(entries()[6], QString("1.1"));
-        QCOMPARE(entries()[5], QString("0.66"));
+        QCOMPARE(entryField(Input::Sar)->text(), QString("1.1"));
+        QCOMPARE(entryField(Input::Nar)->text(), QString("0.66"));
         const QStringList used = results();
         QVERIFY(!used[0].isEmpty());
         QCOMPARE(used, typedResults({u"18.4", u"6.79", u"60.88", u"3.49", u"9.46", u"0.66", u"1.1",

@@ -4,6 +4,7 @@
 
 #include "calc/numtext.h"
 #include "ui/qt/form1.h"
+#include "ui/qt/text.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -90,12 +91,12 @@ private slots:
         qApp->installEventFilter(&closer);
 
         QList<QLineEdit*> entries;
-        for (int i = 1; i <= 11; ++i)
-            entries << form.findChild<QLineEdit*>(QString("Text%1").arg(i));
+        for (const Entry& e : ::entries)
+            entries << form.findChild<QLineEdit*>(qs(entryControl(e.input).name));
         QList<QLineEdit*> results;
-        for (int i = 12; i <= 14; ++i)
-            results << form.findChild<QLineEdit*>(QString("Text%1").arg(i));
-        auto* calculate = form.findChild<QPushButton*>("Command1");
+        for (Formula f : formulas)
+            results << form.findChild<QLineEdit*>(qs(resultControl(f).field));
+        auto* calculate = form.findChild<QPushButton*>(qs(buttonControl(Button::Calculate).name));
 
         std::mt19937 rng(4242);
         const QString paste(1 << 20, QChar('7'));

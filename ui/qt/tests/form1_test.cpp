@@ -143,8 +143,8 @@ private slots:
 
     // At 200 % the formulas come from their 2x drawings, so they stay crisp.
     void picturesMatchTheScreensPixelRatio() {
-        for (const char* name : {"Image1", "Image2", "Image3"}) {
-            const QPixmap p = child<QLabel>(name)->pixmap();
+        for (Formula f : formulas) {
+            const QPixmap p = child<QLabel>(qs(resultControl(f).picture))->pixmap();
             const qreal expected = form->devicePixelRatioF() > 1 ? 2.0 : 1.0;
             QCOMPARE(p.devicePixelRatio(), expected);
             QCOMPARE(p.deviceIndependentSize().width(), 192.0);
@@ -180,7 +180,7 @@ private slots:
     }
 
     // The background picture shows at the top-left corner and the decorative picture
-    // beside the buttons; the frames are opaque, so no picture shows inside Frame1.
+    // beside the buttons; the frames are opaque, so no picture shows inside the fuel frame.
     void decorationsShowWhereTheyBelongAndFramesCoverThem() {
         const QImage shot = form->grab().toImage();
         const qreal dpr = shot.devicePixelRatio();
@@ -197,7 +197,7 @@ private slots:
         const QImage decoration(TARNOVEL_PICTURES_DIR "/decoration.png");
         QVERIFY(near(shown(5, 5), background.pixelColor(5, 5), 12));
         QVERIFY(near(shown(608 + 150, 296 + 60), decoration.pixelColor(150, 60), 12));
-        // Inside Frame1 and inside the background picture's rectangle, clear of captions,
+        // Inside the fuel frame and inside the background picture's rectangle, clear of captions,
         // the frame's own face shows, as it does where no picture lies under the frame.
         const QColor face = shown(300, 200);
         for (QPoint p : {QPoint(30, 40), QPoint(30, 90), QPoint(120, 38)}) {
@@ -213,11 +213,12 @@ private slots:
     // Screen readers hear each formula picture as its formula; the decorative pictures
     // are painted by the window and are no accessible objects at all.
     void formulaPicturesAreNamedAndDecorationsAreNotObjects() {
-        const QStringList formulas = {"公式一：Δt = t_KOH + 201.5 ∛(s^n) / 1.25 α^y H^(A^n)",
-                                      "公式二：Δt = t_KOH + 125 ∛(s^n) / 1.05 α^y H^(A^n)",
-                                      "公式三：Δt = t_KOH + 201.5 ∛(s^n) / 1.23 α^y H^(A^n)"};
-        for (int k = 0; k < 3; ++k)
-            QCOMPARE(child(QString("Image%1").arg(k + 1))->accessibleName(), formulas[k]);
+        for (Formula f : formulas) {
+            const ControlRow& picture = *findControl(resultControl(f).picture);
+            QVERIFY(
+                qs(picture.accessibleName).contains(qs(captionOf(resultControl(f).field)->text)));
+            QCOMPARE(child(qs(picture.name))->accessibleName(), qs(picture.accessibleName));
+        }
         int pictures = 0;
         for (QLabel* label : form->findChildren<QLabel*>()) {
             if (label->pixmap().isNull())
@@ -225,19 +226,26 @@ private slots:
             ++pictures;
             QVERIFY2(!label->accessibleName().isEmpty(), qPrintable(label->objectName()));
         }
-        QCOMPARE(pictures, 3);
-        QVERIFY(!form->findChild<QWidget*>("Image4"));
+        QCOMPARE(pictures, static_cast<int>(formulas.size()));
+        for (const ControlRow& row : controlTable)
+            if (isDecoration(row))
+                QVERIFY(!form->findChild<QWidget*>(qs(row.name)));
     }
 
+    // Each control in the face and size its row names; the window's default font where
+    // the row says so.
     void fontsFollowTheDesign() {
-        for (const char* name : {"Label1", "Text1", "Text9", "Label11", "Frame1", "Frame3",
-                                 "Command1", "Label17(2)", "Text14"}) {
-            const QFont f = child(name)->font();
+        for (const ControlRow& row : controlTable) {
+            if (isDecoration(row))
+                continue;
+            const QFont f = child(qs(row.name))->font();
+            if (row.font == FontKind::Default) {
+                QCOMPARE(f, form->font());
+                continue;
+            }
             QVERIFY2(songFaces.contains(QFontInfo(f).family()), qPrintable(QFontInfo(f).family()));
-            QCOMPARE(f.pointSizeF(), 12.0);
+            QCOMPARE(f.pointSizeF(), row.font == FontKind::Song1425 ? 14.25 : 12.0);
         }
-        QCOMPARE(child("Frame2")->font().pointSizeF(), 14.25);
-        QCOMPARE(child("Label10")->font(), form->font());
     }
 
     // Every caption character must be drawn by a Song face that has it: no blanks
@@ -245,7 +253,9 @@ private slots:
     void captionsAreDrawnBySongFaces() {
         for (QWidget* w : form->findChildren<QWidget*>()) {
             const QString text = shownText(w);
-            if (text.isEmpty() || qobject_cast<QLineEdit*>(w) || w->objectName() == "Label10")
+            const ControlRow* row = findControl(w->objectName().toStdString());
+            if (text.isEmpty() || qobject_cast<QLineEdit*>(w) ||
+                (row && row->font == FontKind::Default))
                 continue;
             QTextLayout layout(text, w->font());
             layout.beginLayout();
@@ -272,9 +282,12 @@ private slots:
         QStringList texts;
         for (QWidget* w : form->findChildren<QWidget*>())
             texts << shownText(w) << w->toolTip(); // accessible names are spoken, not drawn
-        for (std::u16string_view item : {copyOneItem, copyAllItem, sheetItem, acidItem, reportItem,
-                                         coalsItem, copyButtonText, closeButtonText})
-            texts << qs(item);
+        {
+            testing_support::MemoryView view;
+            for (const MenuItem& item : Form(view, u"\n").resultsMenu(Formula::One))
+                texts << qs(item.text);
+        }
+        texts << qs(copyButtonText) << qs(closeButtonText);
         const NumberFormat point{u'.', u','};
         const auto tableTexts = [&texts](const Table& t) {
             texts << qs(t.title) << qs(t.note);
@@ -287,17 +300,18 @@ private slots:
                     texts << qs(c);
         };
         // Every kind of failure, each entry mistyped, each table and its messages.
-        const std::pair<const char*, const char16_t*> cases[] = {
-            {"Text1", u"18.4"}, {"Text2", u"0"},     {"Text8", u"0"},   {"Text7", u"-1"},
-            {"Text7", u"0"},    {"Text3", u"1e300"}, {"Text9", u"abc"}, {"Text8", u"1e999"}};
-        for (const auto& [control, text] : cases) {
+        const std::pair<Input, const char16_t*> cases[] = {
+            {Input::Mt, u"18.4"},   {Input::Aar, u"0"},     {Input::Qnet, u"0"},
+            {Input::Sar, u"-1"},    {Input::Sar, u"0"},     {Input::Car, u"1e300"},
+            {Input::alpha, u"abc"}, {Input::Qnet, u"1e999"}};
+        for (const auto& [input, text] : cases) {
             testing_support::MemoryWindow w;
-            w.entries[control] = text;
+            w.entry(input) = text;
             const Calculation c = runCalculate(w, point);
             for (const std::u16string& m : w.messages)
                 texts << qs(m);
             for (const Entry& e : ::entries) {
-                CalcFailure f{FailureKind::Conversion, std::nullopt, std::string(e.control), u"x"};
+                CalcFailure f{FailureKind::Conversion, std::nullopt, e.input, u"x"};
                 texts << qs(failureMessage(f, point));
             }
             if (const auto source = sheetSource(c, point)) {
@@ -349,22 +363,21 @@ private slots:
                  qPrintable(QStringList(missing.begin(), missing.end()).join(" ")));
     }
 
-    void focusStartsInText1AndTabWalksTheEntries() {
-        QCOMPARE(QApplication::focusWidget(), child("Text1"));
-        const QStringList order = {"Text2",    "Text3",    "Text4", "Text5",  "Text6",
-                                   "Text7",    "Text8",    "Text9", "Text10", "Text11",
-                                   "Command1", "Command3", "Text1"};
-        for (const QString& next : order) {
+    // The focus starts where the model says and Tab walks its order round; Shift+Tab back.
+    void focusStartsAtTheFirstEntryAndTabWalksTheModelsOrder() {
+        constexpr auto order = tabOrder();
+        QCOMPARE(QApplication::focusWidget(), child(qs(initialFocus)));
+        for (std::size_t k = 1; k <= order.size(); ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget()->objectName(), next);
+            QCOMPARE(QApplication::focusWidget()->objectName(), qs(order[k % order.size()]));
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Command3"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), qs(order.back()));
     }
 
     void resultFieldsAreGreyedAndRefuseFocusAndTyping() {
-        for (const char* name : {"Text12", "Text13", "Text14"}) {
-            auto* field = child<QLineEdit>(name);
+        for (Formula f : formulas) {
+            QLineEdit* field = resultField(f);
             QVERIFY(!field->isEnabled());
             field->setFocus();
             QVERIFY(QApplication::focusWidget() != field);
@@ -373,117 +386,130 @@ private slots:
         }
     }
 
-    void onlyTheFlyAshCaptionHasATooltip() {
-        for (QWidget* w : form->findChildren<QWidget*>())
-            if (w->objectName() != "Label13")
-                QVERIFY2(w->toolTip().isEmpty(), qPrintable(w->objectName()));
-        QWidget* label = child("Label13");
-        QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(label, &hover);
+    // The hover texts of the table, where it gives one (the fly-ash caption), and none
+    // elsewhere; hovering shows it.
+    void onlyTheTablesHoverTextsShow() {
+        QWidget* hinted = nullptr;
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            const ControlRow* row = findControl(w->objectName().toStdString());
+            QCOMPARE(w->toolTip(), row ? qs(row->tooltip) : QString());
+            if (row && !row->tooltip.empty())
+                hinted = w;
+        }
+        QVERIFY(hinted);
+        QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), hinted->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(hinted, &hover);
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), QString("循环流化床飞灰系数一般0.6-0.8，一般取0.7"));
+        QCOMPARE(QToolTip::text(), hinted->toolTip());
     }
 
+    // Each entry and result is its caption's buddy and is named by it for screen readers.
     void fieldsCarryTheirCaptionsForScreenReaders() {
-        QCOMPARE(child("Text1")->accessibleName(), QString("全水分（Mt）"));
-        QCOMPARE(child("Text11")->accessibleName(), QString("飞灰系数（Ka）"));
-        QCOMPARE(child("Text13")->accessibleName(), QString("公式二"));
-        QCOMPARE(child<QLabel>("Label7")->buddy(), child("Text7"));
-        QVERIFY(child("Image2")->accessibleName().contains("1.05"));
+        std::vector<QLineEdit*> fields;
+        for (const Entry& e : ::entries)
+            fields.push_back(entryField(e.input));
+        for (Formula f : formulas)
+            fields.push_back(resultField(f));
+        for (QLineEdit* field : fields) {
+            const ControlRow* caption = captionOf(field->objectName().toStdString());
+            QVERIFY2(caption, qPrintable(field->objectName()));
+            QCOMPARE(child<QLabel>(qs(caption->name))->buddy(), field);
+            QCOMPARE(field->accessibleName(), qs(caption->text));
+        }
     }
 
     void calculateWithTheDefaultsFillsTheResults() {
+        const QStringList wanted = modelResults();
+        QVERIFY(!wanted.contains(QString()));
         calculate();
-        QCOMPARE(results(),
-                 QStringList({"87.28481783477017", "86.55616282714003", "87.47689663904744"}));
-        const QStringList first = results();
-        child<QLineEdit>("Text7")->setText("2"); // editing leaves the results standing
-        QCOMPARE(results(), first);
+        QCOMPARE(results(), wanted);
+        entryField(Input::Sar)->setText("2"); // editing leaves the results standing
+        QCOMPARE(results(), wanted);
     }
 
+    // Typed through an input method in full-width digits, an entry reads as its ASCII
+    // twin and keeps what was typed.
     void fullWidthTypingCalculatesLikeAscii() {
-        auto* moisture = child<QLineEdit>("Text1");
+        const QStringList wanted = modelResults(); // 全水分 "18.4"
+        QLineEdit* moisture = entryField(Input::Mt);
         moisture->clear();
         QInputMethodEvent typed;
         typed.setCommitString("１８．４");
         QApplication::sendEvent(moisture, &typed);
         QCOMPARE(moisture->text(), QString("１８．４"));
-        QTest::mouseClick(child("Command1"), Qt::LeftButton);
-        QCOMPARE(results().value(0), QString("87.28481783477017"));
+        QTest::mouseClick(button(Button::Calculate), Qt::LeftButton);
+        QCOMPARE(results(), wanted);
         QCOMPARE(moisture->text(), QString("１８．４"));
     }
 
-    void mistypedEntryIsReportedAndTheWindowGoesOn() {
-        calculate();
-        child<QLineEdit>("Text7")->setText("0.3x");
-        const QStringList typed = entries();
-        QString message;
-        QStringList buttons;
-        expectMessage(&message, &buttons);
-        calculate();
-        QVERIFY(message.contains("收到基硫（St,ar）"));
-        QVERIFY(message.contains("“0.3x”"));
-        QCOMPARE(buttons, QStringList({"确定"})); // Chinese whatever the locale
-        QVERIFY(form->isVisible());
-        QCOMPARE(entries(), typed);
-        QCOMPARE(results(), QStringList({"", "", ""}));
-        QCOMPARE(form->focusWidget(), child("Text7"));
-        QTRY_COMPARE(QApplication::focusWidget(), child("Text7"));
+    // A mistyped entry and an arithmetic failure: the model's message, in a box with a
+    // Chinese button; the entries stay as typed, the results empty, the cursor where the
+    // model puts it.
+    void aFailureShowsTheModelsMessageAndTheWindowGoesOn() {
+        for (const auto& [input, text] : {std::pair{Input::Sar, "0.3x"}, {Input::Qnet, "0"}}) {
+            calculate();
+            entryField(input)->setText(text);
+            const QStringList typed = entries();
+            const auto model = modelOfWindow();
+            QCOMPARE(model->view.messages.size(), std::size_t(1));
+            const QString wanted = qs(model->view.messages.front());
+            QVERIFY(wanted.contains(qs(caption(entryOf(input)))));
+            QString message;
+            QStringList buttons;
+            expectMessage(&message, &buttons);
+            calculate();
+            QCOMPARE(message, wanted);
+            QCOMPARE(buttons, QStringList({"确定"})); // Chinese whatever the locale
+            QVERIFY(form->isVisible());
+            QCOMPARE(entries(), typed);
+            QCOMPARE(results(), QStringList({"", "", ""}));
+            if (model->view.focused) { // a mistyped entry gets the cursor
+                QCOMPARE(*model->view.focused, input);
+                QCOMPARE(form->focusWidget(), entryField(input));
+                QTRY_COMPARE(QApplication::focusWidget(), entryField(input));
+            }
+            entryField(input)->setText(qs(testing_support::defaultText(input)));
+        }
     }
 
-    // The window's message says which quantity could not be formed and from what.
-    void arithmeticFailureNamesTheEntryAtFault() {
-        child<QLineEdit>("Text8")->setText("0");
-        QString message;
-        expectMessage(&message);
-        calculate();
-        QVERIFY2(message.startsWith("计算错误（除以零）：无法算出折算硫分（每 MJ）S1。"),
-                 qPrintable(message));
-        QVERIFY(message.contains("收到基低位发热量（Qet,ar）不能为零。"));
-        QCOMPARE(results(), QStringList({"", "", ""}));
-        QCOMPARE(child<QLineEdit>("Text8")->text(), QString("0"));
-    }
-
-    // Where '.' groups digits, "23.570" is refused as ambiguous, while the defaults (with
-    // '.') still read as the decimals they are and results use the locale's ','.
-    void germanStyleLocaleRefusesGroupedDigits() {
+    // The window reads and writes numbers in its locale's format: where '.' groups digits
+    // the results use ',' and "23.570" is refused as the model refuses it.
+    void germanStyleLocaleReadsAsTheModelDoes() {
         form->setLocale(QLocale(QLocale::German, QLocale::Germany));
+        const NumberFormat german{u',', u'.'};
         calculate();
-        QCOMPARE(results(),
-                 QStringList({"87,28481783477017", "86,55616282714003", "87,47689663904744"}));
-        child<QLineEdit>("Text8")->setText("23.570");
+        QCOMPARE(results(), modelResults(german));
+        QVERIFY(results()[0].contains(','));
+        entryField(Input::Qnet)->setText("23.570");
+        const QString wanted = modelMessage(german);
+        QVERIFY(!wanted.isEmpty());
         QString message;
         expectMessage(&message);
         calculate();
-        QVERIFY2(message.contains("“23.570”有歧义"), qPrintable(message));
-        QVERIFY(message.contains("请写作“23570”"));
-        QVERIFY(message.contains("请写作“23,570”"));
+        QCOMPARE(message, wanted);
         QCOMPARE(results(), QStringList({"", "", ""}));
-        QTRY_COMPARE(QApplication::focusWidget(), child("Text8"));
+        QTRY_COMPARE(QApplication::focusWidget(), entryField(Input::Qnet));
     }
 
     // Enter presses the focused button, as on the desktop the users come from; in an
     // entry it does nothing, and Esc does nothing anywhere.
     void enterPressesTheFocusedButtonOnly() {
-        QTest::keyClick(child("Text1"), Qt::Key_Return);
-        QTest::keyClick(child("Text1"), Qt::Key_Escape);
+        QTest::keyClick(entryField(Input::Mt), Qt::Key_Return);
+        QTest::keyClick(entryField(Input::Mt), Qt::Key_Escape);
         QVERIFY(form->isVisible());
         QCOMPARE(results(), QStringList({"", "", ""}));
-        QVERIFY(!child<QPushButton>("Command1")->isDefault());
-        QVERIFY(!child<QPushButton>("Command3")->isDefault());
+        QVERIFY(!button(Button::Calculate)->isDefault());
+        QVERIFY(!button(Button::Exit)->isDefault());
 
-        child("Text11")->setFocus();
-        QTest::keyClick(child("Text11"), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), child("Command1"));
+        button(Button::Calculate)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(results(), QStringList({"", "", ""}));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(results().value(0), QString("87.28481783477017"));
+        QCOMPARE(results(), modelResults());
 
         int exits = 0;
         connect(form.get(), &Form1::exitRequested, this, [&] { ++exits; });
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), child("Command3"));
+        button(Button::Exit)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QCOMPARE(exits, 1);
     }
@@ -493,8 +519,8 @@ private slots:
     void resultFieldsShowTheStartOfTheirText() {
         for (int run = 0; run < 2; ++run) {
             calculate();
-            for (const char* name : {"Text12", "Text13", "Text14"}) {
-                auto* field = child<QLineEdit>(name);
+            for (Formula f : formulas) {
+                QLineEdit* field = resultField(f);
                 const QString text = field->text();
                 QVERIFY(field->fontMetrics().horizontalAdvance(text) > field->width());
                 QLineEdit start(field->parentWidget());
@@ -531,7 +557,7 @@ private slots:
             const double la = luminance(a), lb = luminance(b);
             return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
         };
-        auto* result = child<QLineEdit>("Text12");
+        QLineEdit* result = resultField(Formula::One);
         const QImage drawn = result->grab().toImage();
         const QColor face = drawn.pixelColor(drawn.width() / 2, 3 * drawn.devicePixelRatio());
         QColor darkest = face;
@@ -542,7 +568,7 @@ private slots:
         QVERIFY2(contrast(darkest, face) >= 4.5, qPrintable(QString("text %1 on %2: %3:1")
                                                                 .arg(darkest.name(), face.name())
                                                                 .arg(contrast(darkest, face))));
-        const QImage entry = child("Text1")->grab().toImage();
+        const QImage entry = entryField(Input::Mt)->grab().toImage();
         QVERIFY(entry.pixelColor(entry.width() / 2, 3 * entry.devicePixelRatio()) != face);
         QVERIFY(!result->isEnabled());
     }
@@ -554,7 +580,7 @@ private slots:
             if (calculated)
                 calculate();
             const auto model = modelOfWindow(calculated);
-            const std::vector<MenuItem> items = model->form.resultsMenu(1);
+            const std::vector<MenuItem> items = model->form.resultsMenu(Formula::Two);
             QStringList shown;
             expect([&shown](QWidget* w) {
                 auto* menu = qobject_cast<QMenu*>(w);
@@ -564,7 +590,7 @@ private slots:
                                                : a->text() + (a->isEnabled() ? "+" : "-"));
                 QTest::keyClick(menu, Qt::Key_Escape);
             });
-            rightClickResult(1);
+            rightClickResult(Formula::Two);
             QTRY_VERIFY(expected.empty());
             QStringList wanted;
             for (const MenuItem& item : items)
@@ -573,58 +599,57 @@ private slots:
             QCOMPARE(shown, wanted);
         }
         const auto model = modelOfWindow();
-        expectMenu(qs(copyOneItem));
-        rightClickResult(1);
+        const QString copyOne = itemOf(MenuCommand::CopyResult);
+        expectMenu(copyOne);
+        rightClickResult(Formula::Two);
         QTRY_VERIFY(expected.empty());
-        QCOMPARE(QGuiApplication::clipboard()->text(), results()[1]);
+        model->form.choose(MenuCommand::CopyResult, Formula::Two);
+        QCOMPARE(QGuiApplication::clipboard()->text(), qs(model->view.clipboard));
 
         // The row's caption and picture lead to the same row's result.
-        expectMenu(qs(copyOneItem));
-        rightClick(child("Label16"), {5, 5});
+        expectMenu(copyOne);
+        rightClick(child(qs(resultControl(Formula::Three).name)), {5, 5});
         QTRY_VERIFY(expected.empty());
-        QCOMPARE(QGuiApplication::clipboard()->text(), results()[2]);
-        expectMenu(qs(copyOneItem));
-        rightClick(child("Image1"), {150, 10});
+        QCOMPARE(QGuiApplication::clipboard()->text(), resultField(Formula::Three)->text());
+        expectMenu(copyOne);
+        rightClick(child(qs(resultControl(Formula::One).picture)), {150, 10});
         QTRY_VERIFY(expected.empty());
-        QCOMPARE(QGuiApplication::clipboard()->text(), results()[0]);
+        QCOMPARE(QGuiApplication::clipboard()->text(), resultField(Formula::One)->text());
 
-        expectMenu(qs(copyAllItem));
-        rightClickResult(0);
+        expectMenu(itemOf(MenuCommand::CopyAll));
+        rightClickResult();
         QTRY_VERIFY(expected.empty());
-        model->form.choose(MenuCommand::CopyAll, 0);
+        model->form.choose(MenuCommand::CopyAll, Formula::One);
         QCOMPARE(QGuiApplication::clipboard()->text(), qs(model->view.clipboard));
-        // The narrow field shows its whole value when hovered.
-        QCOMPARE(child("Text12")->toolTip(), results()[0]);
+        // The narrow field shows its whole value when hovered, as the model says.
+        for (Formula f : formulas)
+            QCOMPARE(resultField(f)->toolTip(), qs(model->view.toolTip(f)));
     }
 
     void noMenuOutsideTheResults() {
         // Between the rows and on the other frames: no menu (a stray would be reported).
-        rightClick(child("Frame3"), {200, 55});
-        rightClick(child("Frame2"), {200, 120});
-        rightClick(child("Label1"), {5, 5});
+        rightClick(child(qs(resultsFrame)), {200, 55});
+        rightClick(child(qs(boilerFrame)), {200, 120});
+        rightClick(child(qs(captionOf(entryControl(Input::Mt).name)->name)), {5, 5});
         QTest::qWait(100);
     }
 
     // Each view of a Calculate draws the model's table: 计算过程, 酸露点对比 and 冷端校核, after
     // the defaults, after an arithmetic failure (the step marked) and without sulfur.
     void theViewsDrawTheModelsTables_data() {
-        QTest::addColumn<QString>("entry");
+        QTest::addColumn<Input>("entry");
         QTest::addColumn<QString>("text");
-        QTest::newRow("defaults") << "Text1"
-                                  << "18.4";
-        QTest::newRow("no ash: formula two fails") << "Text2"
-                                                   << "0";
-        QTest::newRow("no sulfur: no SO3") << "Text7"
-                                           << "0";
-        QTest::newRow("ash-rich: formula two low") << "Text2"
-                                                   << "28";
+        QTest::newRow("defaults") << Input::Mt << "18.4";
+        QTest::newRow("no ash: formula two fails") << Input::Aar << "0";
+        QTest::newRow("no sulfur: no SO3") << Input::Sar << "0";
+        QTest::newRow("ash-rich: formula two low") << Input::Aar << "28";
     }
     void theViewsDrawTheModelsTables() {
-        QFETCH(QString, entry);
+        QFETCH(Input, entry);
         QFETCH(QString, text);
-        child<QLineEdit>(entry)->setText(text);
+        entryField(entry)->setText(text);
         QString message;
-        if (text == "0" && entry == "Text2")
+        if (!modelMessage().isEmpty())
             expectMessage(&message);
         calculate();
         QTRY_VERIFY(expected.empty());
@@ -661,16 +686,16 @@ private slots:
     void viewsFollowTheLastCalculateOnly() {
         calculate();
         const Table before = tableOf(*modelOfWindow(), MenuCommand::Sheet);
-        child<QLineEdit>("Text7")->setText("2.5");
+        entryField(Input::Sar)->setText("2.5");
         openView(MenuCommand::Sheet, [&before](QWidget* w) { expectDrawn(w, before); });
 
-        child<QLineEdit>("Text7")->setText("abc");
+        entryField(Input::Sar)->setText("abc");
         QString message;
         expectMessage(&message);
         calculate();
         QMap<QString, bool> enabled;
         expectMenu(itemOf(MenuCommand::Sheet), &enabled);
-        rightClickResult(0);
+        rightClickResult();
         QTRY_VERIFY(expected.empty());
         for (MenuCommand command : {MenuCommand::Sheet, MenuCommand::Acid, MenuCommand::ColdEnd})
             QCOMPARE(enabled.value(itemOf(command)), false);
@@ -720,7 +745,8 @@ private slots:
             w->findChild<QComboBox*>("Entry5")->setCurrentIndex(1);
             expectDrawn(w, steps[2]);
         });
-        QCOMPARE(entries()[6], QString("0.33")); // the window's entries untouched
+        QCOMPARE(entryField(Input::Sar)->text(), // the window's entries untouched
+                 qs(testing_support::defaultText(Input::Sar)));
     }
 
     // 保存计算书 with the save dialog, in the documents folder under a name with the time;
@@ -745,7 +771,7 @@ private slots:
                  qPrintable(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join("|")));
         const QString html = QString::fromUtf8(file.readAll());
         QVERIFY(html.startsWith("<!DOCTYPE html>"));
-        QVERIFY(html.contains("<td>87.28481783477017</td>"));
+        QVERIFY(html.contains("<td>" + results()[0] + "</td>"));
         QVERIFY(html.endsWith("</html>\n"));
 
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
@@ -764,8 +790,8 @@ private slots:
         saveReportAs(path, nullptr, nullptr, title);
         const QStringList saved = entries(), results = this->results();
 
-        child<QLineEdit>("Text7")->setText("0.9");
-        child<QLineEdit>("Text1")->setText("20");
+        entryField(Input::Sar)->setText("0.9");
+        entryField(Input::Mt)->setText("20");
         calculate();
         QVERIFY(this->results() != results);
         QFile other(dir.filePath("别的.html"));
@@ -808,6 +834,7 @@ private slots:
     // and the reason, nothing is left behind, and the window is as it was.
     void aReportThatCannotBeWrittenSaysWhyAndLeavesNothing() {
         calculate();
+        const QStringList shown = results();
         QTemporaryDir dir;
         for (const QString& path :
              {QString("/sys/计算书.html"), dir.filePath(QString(300, 'x') + ".html")}) {
@@ -819,53 +846,57 @@ private slots:
             QVERIFY(!QFileInfo::exists(path));
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-        QCOMPARE(results()[0], QString("87.28481783477017"));
+        QCOMPARE(results(), shown);
     }
 
     // 全水分 150 and a heat value in MJ/kg: each entry is tinted and says on hover what is
     // implausible; the results are what the Calculate gives without any check, and their
     // hover texts begin with "注意：". Plausible entries look as before.
     void implausibleEntriesAreMarkedAndTheResultsUnchanged() {
-        auto* moisture = child<QLineEdit>("Text1");
+        QLineEdit* moisture = entryField(Input::Mt);
         const QPalette plain = moisture->palette();
         moisture->setText("150");
-        child<QLineEdit>("Text8")->setText("22.35");
+        entryField(Input::Qnet)->setText("22.35");
         calculate();
         testing_support::MemoryWindow typed;
-        typed.entries["Text1"] = u"150";
-        typed.entries["Text8"] = u"22.35";
+        typed.entry(Input::Mt) = u"150";
+        typed.entry(Input::Qnet) = u"22.35";
         const Calculation c = runCalculate(typed, {u'.', u','});
-        QCOMPARE(results()[0], qs(typed.results.at("Text12")));
+        QCOMPARE(results()[0], qs(typed.result(Formula::One)));
         const std::vector<Caution> cautions = plausibilityChecks(c.inputs, u'.');
-        for (const auto& [name, bit] : {std::pair{"Text1", entry::Mt}, {"Text8", entry::Qnet}}) {
-            auto* field = child<QLineEdit>(name);
+        const auto model = modelOfWindow();
+        for (const auto& [input, bit] :
+             {std::pair{Input::Mt, entry::Mt}, {Input::Qnet, entry::Qnet}}) {
+            QLineEdit* field = entryField(input);
             QCOMPARE(field->palette().color(QPalette::Base), QColor::fromRgb(cautionColour));
             QCOMPARE(field->toolTip(), qs(cautionText(cautions, bit)));
+            QCOMPARE(field->toolTip(), qs(model->view.cautions.at(input)));
         }
-        for (const char* name : {"Text12", "Text13", "Text14"}) {
-            const QString tip = child(name)->toolTip();
-            QVERIFY2(tip.startsWith("注意：") &&
-                         tip.endsWith("\n" + child<QLineEdit>(name)->text()),
+        QCOMPARE(model->view.cautions.size(), std::size_t(2));
+        for (Formula f : formulas) {
+            const QString tip = resultField(f)->toolTip();
+            QCOMPARE(tip, qs(model->view.toolTip(f)));
+            QVERIFY2(tip.startsWith("注意：") && tip.endsWith("\n" + resultField(f)->text()),
                      qPrintable(tip));
         }
-        moisture->setText("18.4");
-        child<QLineEdit>("Text8")->setText("23570.0");
+        moisture->setText(qs(testing_support::defaultText(Input::Mt)));
+        entryField(Input::Qnet)->setText(qs(testing_support::defaultText(Input::Qnet)));
         calculate();
         QCOMPARE(moisture->palette(), plain);
         QCOMPARE(moisture->toolTip(), QString());
-        QCOMPARE(child("Text12")->toolTip(), results()[0]);
+        QCOMPARE(resultField(Formula::One)->toolTip(), results()[0]);
     }
 
     void entriesTakeTextOfAnyLength() {
         const QString paste(100000, QChar('7'));
-        child<QLineEdit>("Text8")->setText(paste);
-        QCOMPARE(child<QLineEdit>("Text8")->text(), paste);
+        entryField(Input::Qnet)->setText(paste);
+        QCOMPARE(entryField(Input::Qnet)->text(), paste);
     }
 
     void exitButtonRequestsTheEndAtOnce() {
         int requests = 0;
         connect(form.get(), &Form1::exitRequested, this, [&] { ++requests; });
-        QTest::mouseClick(child("Command3"), Qt::LeftButton);
+        QTest::mouseClick(button(Button::Exit), Qt::LeftButton);
         QCOMPARE(requests, 1);
     }
 

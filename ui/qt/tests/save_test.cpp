@@ -113,7 +113,7 @@ private:
             });
         QString message;
         expectMessage(&message);
-        rightClickResult(0);
+        rightClickResult();
         [this] {
             QTRY_VERIFY(expected.empty());
         }();

@@ -49,14 +49,22 @@ protected:
             qFatal("no control %s", qPrintable(name));
         return w;
     }
+    // The controls by role, found through the control table.
+    QLineEdit* entryField(Input input) { return child<QLineEdit>(qs(entryControl(input).name)); }
+    QLineEdit* resultField(Formula formula) {
+        return child<QLineEdit>(qs(resultControl(formula).field));
+    }
+    QPushButton* button(Button b) { return child<QPushButton>(qs(buttonControl(b).name)); }
     QStringList results() {
-        return {child<QLineEdit>("Text12")->text(), child<QLineEdit>("Text13")->text(),
-                child<QLineEdit>("Text14")->text()};
+        QStringList texts;
+        for (Formula f : formulas)
+            texts << resultField(f)->text();
+        return texts;
     }
     QStringList entries() {
         QStringList texts;
-        for (int i = 1; i <= 11; ++i)
-            texts << child<QLineEdit>(QString("Text%1").arg(i))->text();
+        for (const Entry& e : ::entries)
+            texts << entryField(e.input)->text();
         return texts;
     }
     void expect(std::function<void(QWidget*)> handler) { expected.push_back(std::move(handler)); }
@@ -98,38 +106,52 @@ protected:
         QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, inWindow);
         QCoreApplication::processEvents();
     }
-    void rightClickResult(int row) {
-        QWidget* field = child(QString("Text%1").arg(12 + row));
+    void rightClickResult(Formula formula = Formula::One) {
+        QWidget* field = resultField(formula);
         rightClick(field, field->rect().center());
     }
-    void calculate() { QTest::mouseClick(child("Command1"), Qt::LeftButton); }
+    void calculate() { QTest::mouseClick(button(Button::Calculate), Qt::LeftButton); }
     // The form model beside the window: the window's entries typed into a window of no
     // toolkit, and 计算 pressed there. What its views hold is what the window must draw.
     struct Model {
         testing_support::MemoryView view;
         Form form{view, u"\n"};
     };
-    std::unique_ptr<Model> modelOfWindow(bool calculated = true) {
+    std::unique_ptr<Model> modelOfWindow(bool calculated = true,
+                                         NumberFormat format = {u'.', u','}) {
         auto m = std::make_unique<Model>();
+        m->view.format = format;
         for (const Entry& e : ::entries)
-            m->view.texts[std::string(e.control)] =
-                child<QLineEdit>(qs(e.control))->text().toStdU16String();
+            m->view.entry(e.input) = entryField(e.input)->text().toStdU16String();
         if (calculated)
             m->form.calculate();
         return m;
+    }
+    // The results the model gives for the window's entries as they stand.
+    QStringList modelResults(NumberFormat format = {u'.', u','}) {
+        const auto m = modelOfWindow(true, format);
+        QStringList texts;
+        for (Formula f : formulas)
+            texts << qs(m->view.result(f));
+        return texts;
+    }
+    // The message the model gives for the window's entries as they stand, if any.
+    QString modelMessage(NumberFormat format = {u'.', u','}) {
+        const auto m = modelOfWindow(true, format);
+        return m->view.messages.empty() ? QString() : qs(m->view.messages.back());
     }
     // The table the model shows for `command`, after `typed` in its entries, if given.
     static Table tableOf(Model& m, MenuCommand command,
                          std::vector<std::vector<TableInput>> typed = {}) {
         m.view.typed = std::move(typed);
-        m.form.choose(command, 0);
+        m.form.choose(command, Formula::One);
         return m.view.tables.back();
     }
     // The text of the menu item that runs `command`, as the model names it.
     static QString itemOf(MenuCommand command) {
         testing_support::MemoryView view;
         Form form(view, u"\n");
-        for (const MenuItem& item : form.resultsMenu(0))
+        for (const MenuItem& item : form.resultsMenu(Formula::One))
             if (item.command == command)
                 return qs(item.text);
         return {};
@@ -142,7 +164,7 @@ protected:
             act(w);
             QTest::keyClick(w, Qt::Key_Escape);
         });
-        rightClickResult(0);
+        rightClickResult();
         QTRY_VERIFY(expected.empty());
     }
     // The dialog draws `t`: its title, columns, every cell with its hover text and mark, its
@@ -204,7 +226,7 @@ protected:
     // asked for.
     void saveReportAs(const QString& path, QString* offered = nullptr, QString* message = nullptr,
                       const QStringList& typed = {}, QStringList* shown = nullptr) {
-        expectMenu(qs(reportItem));
+        expectMenu(itemOf(MenuCommand::Report));
         expect([typed, shown](QWidget* w) {
             QCOMPARE(w->objectName(), QString("TitleDialog"));
             for (int k = 0; k < static_cast<int>(titleFields.size()); ++k) {
@@ -229,13 +251,13 @@ protected:
         });
         if (message)
             expectMessage(message);
-        rightClickResult(0);
+        rightClickResult();
         QTRY_VERIFY(expected.empty());
     }
     // 打开计算书 through the results' menu and the open dialog, choosing `path`; where the
     // dialog started, and the message that follows, if asked for.
     void openReport(const QString& path, QString* started = nullptr, QString* message = nullptr) {
-        expectMenu(qs(openReportItem));
+        expectMenu(itemOf(MenuCommand::OpenReport));
         expect([path, started](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             QVERIFY2(dialog, "the open dialog was expected");
@@ -247,19 +269,19 @@ protected:
         });
         if (message)
             expectMessage(message);
-        rightClickResult(0);
+        rightClickResult();
         QTRY_VERIFY(expected.empty());
     }
     // 多煤种对比, opened through the results' menu; `act` works in it, then it is closed.
     void openCoals(const std::function<void(QWidget*)>& act) {
-        expectMenu("多煤种对比…");
+        expectMenu(itemOf(MenuCommand::Coals));
         expect([act](QWidget* w) {
             QCOMPARE(w->objectName(), QString("CoalsDialog"));
-            QCOMPARE(w->windowTitle(), QString("多煤种对比"));
+            QCOMPARE(w->windowTitle(), qs(coalsTitle));
             act(w);
             QTest::mouseClick(w->findChild<QPushButton*>("Close"), Qt::LeftButton);
         });
-        rightClickResult(0);
+        rightClickResult();
         QTRY_VERIFY(expected.empty());
     }
 

@@ -34,7 +34,7 @@ struct Mirror {
     // `act` works in the grid as the window opens it.
     void run(const std::function<void(Form&)>& act) {
         view.onCoals = act;
-        form.choose(MenuCommand::Coals, 0);
+        form.choose(MenuCommand::Coals, Formula::One);
     }
 };
 
@@ -175,13 +175,13 @@ class CoalsDialogTest : public WindowTest {
 protected:
     // The dialog opened from the results' menu; `act` works in it, then it is closed.
     void openCoals(const std::function<void(HWND)>& act) {
-        guard.expectMenu(form->handle(), L"多煤种对比…");
+        guard.expectMenu(form->handle(), itemOf(MenuCommand::Coals));
         guard.expect([act](HWND dialog) {
             EXPECT_EQ(windowText(dialog), L"多煤种对比");
             act(dialog);
             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         });
-        rightClickResult(0);
+        rightClickResult();
     }
     // A key as the dialog's loop gets it: the dialog manager first.
     static void key(HWND dialog, WPARAM virtualKey, bool control = false) {
@@ -291,10 +291,10 @@ TEST_F(CoalsDialogTest, CoalTablesReadAsTheSameCoalsTyped) {
             }
             EXPECT_FALSE(faulted);
             for (std::size_t e = 0; e < coal.typed.size(); ++e)
-                setText(::entries[e].control, wide(coal.typed[e]));
+                setEntry(::entries[e].input, wide(coal.typed[e]));
             for (std::size_t e = coal.typed.size(); e < ::entries.size(); ++e)
-                setText(::entries[e].control,
-                        wide(testing_support::defaultText(::entries[e].control)));
+                setEntry(::entries[e].input,
+                         wide(testing_support::defaultText(::entries[e].input)));
             calculate();
             // 公式一 to 三, whole, as 复制 gives them.
             for (int f = 0; f < 3; ++f)
@@ -462,7 +462,7 @@ TEST_F(CoalsDialogTest, EditedInPlaceAndMarkedAsTheModelSays) {
     EXPECT_EQ(name, L"试验");
     EXPECT_EQ(kept, L"0");
     EXPECT_TRUE(downAfterEnter);
-    EXPECT_EQ(dropped, wide(testing_support::defaultText("Text1")));
+    EXPECT_EQ(dropped, wide(testing_support::defaultText(Input::Mt)));
     EXPECT_TRUE(rightAfterTab);
     EXPECT_EQ(left, L"7");
     EXPECT_TRUE(faultCurrent);
@@ -595,7 +595,8 @@ TEST_P(PlacementTest, CentredOverTheOwnerWithinTheWorkArea) {
     int narrowColumns = 0, cellsSeen = 0;
     LONG fontHeight = 0;
     bool scrolled = false, lastRowWhole = false;
-    guard.expectMenu(form->handle(), GetParam().coals ? L"多煤种对比…" : L"计算过程…");
+    guard.expectMenu(form->handle(),
+                     itemOf(GetParam().coals ? MenuCommand::Coals : MenuCommand::Sheet));
     guard.expect([&](HWND dialog) {
         if (dpi != USER_DEFAULT_SCREEN_DPI) { // moved to a monitor at `dpi`, as Windows says it
             RECT suggested;
@@ -629,7 +630,7 @@ TEST_P(PlacementTest, CentredOverTheOwnerWithinTheWorkArea) {
         }
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
-    rightClickResult(0);
+    rightClickResult();
 
     EXPECT_GE(placed.left, work.left);
     EXPECT_GE(placed.top, work.top);

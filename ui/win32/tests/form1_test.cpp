@@ -6,26 +6,16 @@
 #include "window_test.h"
 
 #include "testing/memory_view.h"
-#include "testing/report_data.h"
 #include "ui/form.h"
-#include "ui/report.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/gdi.h"
 #include "ui/win32/message_box.h"
-#include "ui/win32/open_file.h"
 #include "ui/win32/picture.h"
-#include "ui/win32/settings.h"
-#include "ui/win32/title_dialog.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <regex>
 
 namespace {
 
@@ -138,14 +128,16 @@ TEST_P(DpiTest, ControlsLieWhereTheTwipsPutThem) {
     }
 }
 
-TEST_P(DpiTest, EveryControlHasTheSongFaceAskedForButLabel10) {
+// Each control in the face and size its row names; the system's message font where the
+// row asks for the window's default.
+TEST_P(DpiTest, EveryControlHasTheFaceItsRowAsksFor) {
     const LOGFONTW gui = dpi::messageFont(dpi());
     for (const ControlRow& r : controlTable) {
         const HWND control = form->control(r.name);
         if (!control || r.kind == ControlKind::Picture)
             continue;
         const LOGFONTW f = fontOf(control);
-        if (r.name == "Label10") {
+        if (r.font == FontKind::Default) {
             EXPECT_STREQ(f.lfFaceName, gui.lfFaceName);
             EXPECT_EQ(f.lfHeight, gui.lfHeight);
             continue;
@@ -153,8 +145,8 @@ TEST_P(DpiTest, EveryControlHasTheSongFaceAskedForButLabel10) {
         EXPECT_STREQ(f.lfFaceName, L"宋体") << r.name;
         EXPECT_EQ(f.lfCharSet, GB2312_CHARSET) << r.name;
         EXPECT_EQ(f.lfWeight, FW_NORMAL) << r.name;
-        // 12 pt, and 14.25 pt for Frame2's caption, in pixels at the DPI.
-        const int pixels = r.name == "Frame2" ? dpi() * 1425 / 7200 : dpi() / 6;
+        // 12 pt or 14.25 pt, in pixels at the DPI.
+        const int pixels = r.font == FontKind::Song1425 ? dpi() * 1425 / 7200 : dpi() / 6;
         EXPECT_EQ(f.lfHeight, -pixels) << r.name;
     }
 }
@@ -163,7 +155,8 @@ TEST_P(DpiTest, EveryControlHasTheSongFaceAskedForButLabel10) {
 // pictures are their 1x drawings at twice the size, so the layout holds.
 TEST_P(DpiTest, FormulaPicturesAreTheirDrawingsForTheDpiAtNaturalSize) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    for (const char* name : {"Image1", "Image2", "Image3"}) {
+    for (Formula formula : formulas) {
+        const std::string_view name = resultControl(formula).picture;
         const Picture drawing =
             Picture::Loader(instance)(std::string(row(name).picture) + (dpi() > 144 ? "@2x" : ""));
         ASSERT_TRUE(drawing) << name;
@@ -200,7 +193,8 @@ TEST_F(WindowTest, CaptionsAreDrawnWholeInTheirPlaces) {
     const HDC dc = GetDC(form->handle());
     for (const ControlRow& r : controlTable) {
         const HWND control = form->control(r.name);
-        if (!control || r.kind == ControlKind::Picture || r.name == "Label10" || r.text.empty())
+        if (!control || r.kind == ControlKind::Picture || r.font == FontKind::Default ||
+            r.text.empty())
             continue;
         const HGDIOBJ previous =
             SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
@@ -211,7 +205,7 @@ TEST_F(WindowTest, CaptionsAreDrawnWholeInTheirPlaces) {
         EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}), 0) << r.name;
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc, &metrics);
-        const int em = r.name == "Frame2" ? 19 : 16;
+        const int em = r.font == FontKind::Song1425 ? 19 : 16;
         EXPECT_GE(metrics.tmHeight, em) << r.name;
         EXPECT_LE(metrics.tmHeight, em + 1) << r.name;
         if (r.kind == ControlKind::Label) {
@@ -252,8 +246,11 @@ TEST_F(WindowTest, FieldsAreNamedByTheirCaptions) {
             continue;
         EXPECT_EQ(GetWindow(child(r.name), GW_HWNDPREV), child(caption->name)) << r.name;
     }
-    EXPECT_EQ(windowText(child("Label7")), L"收到基硫（St,ar）");
-    EXPECT_EQ(windowText(child("Label13")), L"飞灰系数（Ka）");
+    // Every entry and result has its caption.
+    for (const Entry& e : ::entries)
+        EXPECT_TRUE(captionOf(entryControl(e.input).name)) << toUtf8(e.symbol);
+    for (Formula f : formulas)
+        EXPECT_TRUE(captionOf(resultControl(f).field));
 }
 
 TEST_F(WindowTest, TheFramesCoverTheBackgroundAndTheDecorationShows) {
@@ -262,7 +259,7 @@ TEST_F(WindowTest, TheFramesCoverTheBackgroundAndTheDecorationShows) {
     const PictureOverWhite decoration(GetModuleHandleW(nullptr), "decoration");
     EXPECT_TRUE(alike(shown.at(5, 5), background.at(5, 5), 6));
     EXPECT_TRUE(alike(shown.at(608 + 150, 296 + 60), decoration.at(150, 60), 6));
-    // Inside Frame1 and inside the background picture's rectangle, clear of captions and
+    // Inside the fuel frame and inside the background picture's rectangle, clear of captions and
     // of the frame's line, the face shows, as where no picture lies under a frame.
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     EXPECT_TRUE(alike(shown.at(300, 200), face, 0));
@@ -272,79 +269,90 @@ TEST_F(WindowTest, TheFramesCoverTheBackgroundAndTheDecorationShows) {
     }
 }
 
-TEST_F(WindowTest, OnlyTheFlyAshCaptionHasATooltip) {
-    EXPECT_EQ(tipsOf(form->handle()),
-              (std::map<HWND, std::wstring>{
-                  {child("Label13"), L"循环流化床飞灰系数一般0.6-0.8，一般取0.7"}}));
-    // A static lets the mouse through unless it asks for notifications.
-    EXPECT_TRUE(GetWindowLongW(child("Label13"), GWL_STYLE) & SS_NOTIFY);
+// The hover texts are the table's (the fly-ash caption's), and none elsewhere.
+TEST_F(WindowTest, OnlyTheTablesHoverTextsShow) {
+    std::map<HWND, std::wstring> wanted;
+    for (const ControlRow& r : controlTable)
+        if (!r.tooltip.empty()) {
+            wanted[child(r.name)] = wide(r.tooltip);
+            // A static lets the mouse through unless it asks for notifications.
+            EXPECT_TRUE(GetWindowLongW(child(r.name), GWL_STYLE) & SS_NOTIFY) << r.name;
+        }
+    EXPECT_FALSE(wanted.empty());
+    EXPECT_EQ(tipsOf(form->handle()), wanted);
 }
 
 // The fields are narrow ("103.6460" of 103.64601808217839): once a result is written,
 // hovering over its field shows the whole value; a result cleared takes its tip along.
 TEST_F(WindowTest, EachResultShowsItsWholeValueWhenHovered) {
     calculate();
+    const auto model = modelOfWindow();
     const std::map<HWND, std::wstring> tips = tipsOf(form->handle());
-    EXPECT_EQ(tips.size(), 4u);
-    EXPECT_EQ(tips.at(child("Text12")), L"87.28481783477017");
-    EXPECT_EQ(tips.at(child("Text13")), L"86.55616282714003");
-    EXPECT_EQ(tips.at(child("Text14")), L"87.47689663904744");
+    EXPECT_EQ(tips.size(), formulas.size() + 1); // and the fly-ash caption's
+    for (Formula f : formulas) {
+        EXPECT_EQ(tips.at(resultField(f)), wide(model->view.toolTip(f)));
+        EXPECT_EQ(tips.at(resultField(f)), results()[static_cast<std::size_t>(f)]);
+    }
 
-    setText("Text2", L"0");
+    setEntry(Input::Aar, L"0");
     std::wstring message;
     guard.expectMessage(&message);
     calculate();
     EXPECT_EQ(tipsOf(form->handle()).size(), 1u);
 }
 
-TEST_F(WindowTest, FocusStartsInText1AndTabWalksTheEntriesThenTheButtons) {
-    EXPECT_EQ(focusName(), "Text1");
-    for (const char* next : {"Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9",
-                             "Text10", "Text11", "Command1", "Command3", "Text1"}) {
+// The focus starts where the model says and Tab walks its order round; Shift+Tab back.
+TEST_F(WindowTest, FocusStartsWhereTheModelSaysAndTabWalksItsOrder) {
+    constexpr auto order = tabOrder();
+    EXPECT_EQ(focusName(), initialFocus);
+    for (std::size_t k = 1; k <= order.size(); ++k) {
         key(VK_TAB);
-        EXPECT_EQ(focusName(), next);
+        EXPECT_EQ(focusName(), order[k % order.size()]);
     }
     key(VK_TAB, true);
-    EXPECT_EQ(focusName(), "Command3");
+    EXPECT_EQ(focusName(), order.back());
     key(VK_TAB, true);
-    EXPECT_EQ(focusName(), "Command1");
+    EXPECT_EQ(focusName(), order[order.size() - 2]);
 }
 
 TEST_F(WindowTest, ResultsAreDisabledReadOnlyAndOutOfTheTabOrder) {
-    for (std::string_view name : resultFields) {
-        const HWND field = child(name);
+    for (Formula f : formulas) {
+        const HWND field = resultField(f);
         EXPECT_FALSE(IsWindowEnabled(field));
         EXPECT_TRUE(GetWindowLongW(field, GWL_STYLE) & ES_READONLY);
         EXPECT_FALSE(GetWindowLongW(field, GWL_STYLE) & WS_TABSTOP);
     }
     // Disabled windows take no mouse: a point on a result belongs to the window.
     RECT r;
-    GetWindowRect(child("Text12"), &r);
-    EXPECT_NE(WindowFromPoint({r.left + 5, r.top + 5}), child("Text12"));
+    GetWindowRect(resultField(Formula::One), &r);
+    EXPECT_NE(WindowFromPoint({r.left + 5, r.top + 5}), resultField(Formula::One));
 }
 
 TEST_F(WindowTest, CalculateWithTheDefaultsFillsTheResults) {
+    const std::vector<std::wstring> expected = modelResults();
+    EXPECT_FALSE(expected[0].empty());
     calculate();
-    const std::vector<std::wstring> expected = {L"87.28481783477017", L"86.55616282714003",
-                                                L"87.47689663904744"};
     EXPECT_EQ(results(), expected);
-    setText("Text7", L"2"); // editing leaves the results standing
+    setEntry(Input::Sar, L"2"); // editing leaves the results standing
     EXPECT_EQ(results(), expected);
 }
 
+// Full-width digits, as a Chinese input method gives them, read as their ASCII twins and
+// stay as typed.
 TEST_F(WindowTest, FullWidthTypingCalculatesLikeAscii) {
-    setText("Text1", L"１８．４");
+    const std::vector<std::wstring> expected = modelResults(); // 全水分 "18.4"
+    setEntry(Input::Mt, L"１８．４");
     calculate();
-    EXPECT_EQ(results()[0], L"87.28481783477017");
-    EXPECT_EQ(text("Text1"), L"１８．４");
+    EXPECT_EQ(results(), expected);
+    EXPECT_EQ(entryText(Input::Mt), L"１８．４");
 }
 
 // A result reads from its start ("87.2848…"), never from its end ("…3477017"): the field
 // draws what it would draw holding only the characters that fit.
 TEST_F(WindowTest, ResultFieldsShowTheStartOfTheirText) {
     calculate();
-    for (std::string_view name : resultFields) {
-        const HWND field = child(name);
+    for (Formula f : formulas) {
+        const HWND field = resultField(f);
         const std::wstring full = windowText(field);
         const Capture whole(field, false);
         std::wstring fits = full;
@@ -377,7 +385,7 @@ TEST_F(WindowTest, ResultFieldsShowTheStartOfTheirText) {
 // field's face is still unlike an entry's.
 TEST_F(WindowTest, ResultTextIsLegibleAndTheFieldStillReadsAsReadOnly) {
     calculate();
-    const Capture drawn(child("Text12"), false);
+    const Capture drawn(resultField(Formula::One), false);
     const COLORREF face = drawn.at(drawn.width() - 2, 1);
     COLORREF darkest = face;
     for (int y = 0; y < drawn.height(); ++y)
@@ -389,9 +397,9 @@ TEST_F(WindowTest, ResultTextIsLegibleAndTheFieldStillReadsAsReadOnly) {
     const COLORREF set = legibleGreyText(GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE));
     EXPECT_GE(contrastRatio(set, GetSysColor(COLOR_BTNFACE)), 4.5);
     EXPECT_NE(set, GetSysColor(COLOR_BTNTEXT)) << "plain button text: no longer reads as inactive";
-    const Capture entry(child("Text1"), false);
+    const Capture entry(entryField(Input::Mt), false);
     EXPECT_NE(entry.at(entry.width() - 2, 1), face);
-    EXPECT_FALSE(IsWindowEnabled(child("Text12")));
+    EXPECT_FALSE(IsWindowEnabled(resultField(Formula::One)));
 }
 
 // For any text colour and face, including high-contrast ones, the grey chosen keeps 4.5:1.
@@ -408,55 +416,53 @@ TEST(LegibleGreyText, KeepsTheContrastOnAnyFace) {
     EXPECT_DOUBLE_EQ(contrastRatio(RGB(0, 0, 0), RGB(255, 255, 255)), 21.0);
 }
 
-TEST_F(WindowTest, MistypedEntryIsReportedAndTheWindowGoesOn) {
-    calculate();
-    setText("Text7", L"0.3x");
-    const std::vector<std::wstring> typed = entries();
-    std::wstring message;
-    std::vector<std::wstring> buttons;
-    guard.expectMessage(&message, &buttons);
-    calculate();
-    EXPECT_NE(message.find(L"收到基硫（St,ar）"), std::wstring::npos) << narrow(message);
-    EXPECT_NE(message.find(L"“0.3x”"), std::wstring::npos) << narrow(message);
-    EXPECT_EQ(buttons, std::vector<std::wstring>{L"确定"}); // Chinese whatever the locale
-    EXPECT_TRUE(IsWindowVisible(form->handle()));
-    EXPECT_EQ(entries(), typed);
-    EXPECT_EQ(results(), (std::vector<std::wstring>{L"", L"", L""}));
-    EXPECT_EQ(focusName(), "Text7");
-    EXPECT_EQ(exits, 0);
+// A mistyped entry and an arithmetic failure: the model's message, in a box with a
+// Chinese button; the entries stay as typed, the results empty, the cursor where the model
+// puts it.
+TEST_F(WindowTest, AFailureShowsTheModelsMessageAndTheWindowGoesOn) {
+    for (const auto& [input, text] : {std::pair{Input::Sar, L"0.3x"}, {Input::Qnet, L"0"}}) {
+        calculate();
+        setEntry(input, text);
+        const std::vector<std::wstring> typed = entries();
+        const auto model = modelOfWindow();
+        ASSERT_EQ(model->view.messages.size(), 1u);
+        const std::wstring wanted = wide(model->view.messages.front());
+        EXPECT_NE(wanted.find(wide(caption(entryOf(input)))), std::wstring::npos);
+        std::wstring message;
+        std::vector<std::wstring> buttons;
+        guard.expectMessage(&message, &buttons);
+        calculate();
+        EXPECT_EQ(message, wanted);
+        EXPECT_EQ(buttons, std::vector<std::wstring>{L"确定"}); // Chinese whatever the locale
+        EXPECT_TRUE(IsWindowVisible(form->handle()));
+        EXPECT_EQ(entries(), typed);
+        EXPECT_EQ(results(), (std::vector<std::wstring>{L"", L"", L""}));
+        if (model->view.focused) { // a mistyped entry gets the cursor
+            EXPECT_EQ(*model->view.focused, input);
+            EXPECT_EQ(GetFocus(), entryField(input));
+        }
+        EXPECT_EQ(exits, 0);
+        setEntry(input, wide(testing_support::defaultText(input)));
+    }
 }
 
-// The message names the quantity that could not be formed and the entry behind it.
-TEST_F(WindowTest, ArithmeticFailureNamesTheEntryAtFault) {
-    setText("Text8", L"0");
-    std::wstring message;
-    std::vector<std::wstring> buttons;
-    guard.expectMessage(&message, &buttons);
-    calculate();
-    EXPECT_EQ(message.rfind(L"计算错误（除以零）：无法算出折算硫分（每 MJ）S1。", 0), 0u)
-        << narrow(message);
-    EXPECT_NE(message.find(L"收到基低位发热量（Qet,ar）不能为零。"), std::wstring::npos);
-    EXPECT_EQ(buttons, std::vector<std::wstring>{L"确定"});
-    EXPECT_EQ(results(), (std::vector<std::wstring>{L"", L"", L""}));
-    EXPECT_EQ(text("Text8"), L"0");
-}
-
-// Where '.' groups digits, "23.570" is refused as ambiguous, while the defaults still read
-// as the decimals they are and the results use the locale's ','.
-TEST_F(WindowTest, GermanStyleLocaleRefusesGroupedDigits) {
+// The window reads and writes numbers in its locale's format: where '.' groups digits the
+// results use ',' and "23.570" is refused as the model refuses it.
+TEST_F(WindowTest, GermanStyleLocaleReadsAsTheModelDoes) {
     form->setLocaleName(L"de-DE");
+    const NumberFormat german{u',', u'.'};
     calculate();
-    EXPECT_EQ(results(), (std::vector<std::wstring>{L"87,28481783477017", L"86,55616282714003",
-                                                    L"87,47689663904744"}));
-    setText("Text8", L"23.570");
+    EXPECT_EQ(results(), modelResults(german));
+    EXPECT_NE(results()[0].find(L','), std::wstring::npos);
+    setEntry(Input::Qnet, L"23.570");
+    const auto model = modelOfWindow(true, german);
+    ASSERT_EQ(model->view.messages.size(), 1u);
     std::wstring message;
     guard.expectMessage(&message);
     calculate();
-    EXPECT_NE(message.find(L"“23.570”有歧义"), std::wstring::npos) << narrow(message);
-    EXPECT_NE(message.find(L"请写作“23570”"), std::wstring::npos);
-    EXPECT_NE(message.find(L"请写作“23,570”"), std::wstring::npos);
+    EXPECT_EQ(message, wide(model->view.messages.front()));
     EXPECT_EQ(results(), (std::vector<std::wstring>{L"", L"", L""}));
-    EXPECT_EQ(focusName(), "Text8");
+    EXPECT_EQ(GetFocus(), entryField(Input::Qnet));
 }
 
 // Enter presses the focused button, as on the desktop the users come from; in an entry it
@@ -464,30 +470,31 @@ TEST_F(WindowTest, GermanStyleLocaleRefusesGroupedDigits) {
 TEST_F(WindowTest, EnterPressesTheFocusedButtonOnly) {
     key(VK_RETURN);
     key(VK_ESCAPE);
-    EXPECT_EQ(focusName(), "Text1");
+    EXPECT_EQ(focusName(), initialFocus);
     EXPECT_EQ(results(), (std::vector<std::wstring>{L"", L"", L""}));
 
-    SetFocus(child("Text11"));
+    const HWND calculate = button(Button::Calculate), exit = button(Button::Exit);
+    SetFocus(entryField(Input::Ka));
     key(VK_TAB);
-    ASSERT_EQ(focusName(), "Command1");
+    ASSERT_EQ(GetFocus(), calculate);
     // Shown as the default button while it has the focus.
-    EXPECT_TRUE(SendMessageW(child("Command1"), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
-    EXPECT_FALSE(SendMessageW(child("Command3"), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+    EXPECT_TRUE(SendMessageW(calculate, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+    EXPECT_FALSE(SendMessageW(exit, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
     key(VK_ESCAPE);
     EXPECT_EQ(results(), (std::vector<std::wstring>{L"", L"", L""}));
     key(VK_RETURN);
-    EXPECT_EQ(results()[0], L"87.28481783477017");
+    EXPECT_EQ(results(), modelResults());
     EXPECT_EQ(exits, 0);
 
     key(VK_TAB);
-    ASSERT_EQ(focusName(), "Command3");
-    EXPECT_FALSE(SendMessageW(child("Command1"), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+    ASSERT_EQ(GetFocus(), exit);
+    EXPECT_FALSE(SendMessageW(calculate, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
     key(VK_RETURN);
     EXPECT_EQ(exits, 1);
 }
 
 TEST_F(WindowTest, ExitAndTheCloseBoxRequestTheEndAtOnce) {
-    SendMessageW(child("Command3"), BM_CLICK, 0, 0);
+    SendMessageW(button(Button::Exit), BM_CLICK, 0, 0);
     EXPECT_EQ(exits, 1);
     SendMessageW(form->handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(exits, 2);
@@ -495,15 +502,16 @@ TEST_F(WindowTest, ExitAndTheCloseBoxRequestTheEndAtOnce) {
 
 TEST_F(WindowTest, EntriesTakeTextOfAnyLength) {
     const std::wstring paste(40000, L'7'); // past the 30,000 an edit takes by default
-    SendMessageW(child("Text8"), EM_SETSEL, 0, -1);
-    SendMessageW(child("Text8"), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(paste.c_str()));
-    EXPECT_EQ(text("Text8"), paste);
+    SendMessageW(entryField(Input::Qnet), EM_SETSEL, 0, -1);
+    SendMessageW(entryField(Input::Qnet), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(paste.c_str()));
+    EXPECT_EQ(entryText(Input::Qnet), paste);
 }
 
 // The results' menu is the model's: its items in order, each enabled as the model says, the
 // separators where it puts them; before a Calculate, after one, after a mistyped entry.
 TEST_F(WindowTest, TheResultsMenuIsTheModels) {
-    const auto shown = [this](int row) {
+    const auto shown = [this](Formula row) {
         std::vector<std::wstring> items;
         guard.expect([&items](HWND window) {
             wchar_t kind[16] = {};
@@ -540,74 +548,76 @@ TEST_F(WindowTest, TheResultsMenuIsTheModels) {
         }
         return items;
     };
-    for (int row = 0; row < 3; ++row)
-        EXPECT_EQ(shown(row), ofModel(modelOfWindow(false)->form.resultsMenu(row))) << row;
+    for (Formula row : formulas)
+        EXPECT_EQ(shown(row), ofModel(modelOfWindow(false)->form.resultsMenu(row)));
     calculate();
-    EXPECT_EQ(shown(1), ofModel(modelOfWindow()->form.resultsMenu(1)));
-    setText("Text7", L"abc");
+    EXPECT_EQ(shown(Formula::Two), ofModel(modelOfWindow()->form.resultsMenu(Formula::Two)));
+    setEntry(Input::Sar, L"abc");
     std::wstring message;
     guard.expectMessage(&message);
     calculate();
-    EXPECT_EQ(shown(2), ofModel(modelOfWindow()->form.resultsMenu(2)));
+    EXPECT_EQ(shown(Formula::Three), ofModel(modelOfWindow()->form.resultsMenu(Formula::Three)));
 }
 
 // On the field or anywhere in its row: one result at full precision, or all three as the
 // model copies them.
 TEST_F(WindowTest, RightClickOnAResultRowCopies) {
     calculate();
-    guard.expectMenu(form->handle(), wide(copyOneItem));
-    rightClickResult(1);
-    EXPECT_EQ(clipboardText(), results()[1]);
+    const auto model = modelOfWindow();
+    const std::wstring copyOne = itemOf(MenuCommand::CopyResult);
+    guard.expectMenu(form->handle(), copyOne);
+    rightClickResult(Formula::Two);
+    model->form.choose(MenuCommand::CopyResult, Formula::Two);
+    EXPECT_EQ(clipboardText(), wide(model->view.clipboard));
 
     // The row's caption and picture lead to the same row's result.
-    guard.expectMenu(form->handle(), wide(copyOneItem));
-    rightClick(child("Label16"), {5, 5});
+    guard.expectMenu(form->handle(), copyOne);
+    rightClick(child(resultControl(Formula::Three).name), {5, 5});
     EXPECT_EQ(clipboardText(), results()[2]);
-    guard.expectMenu(form->handle(), wide(copyOneItem));
-    rightClick(child("Image1"), {150, 10});
+    guard.expectMenu(form->handle(), copyOne);
+    rightClick(child(resultControl(Formula::One).picture), {150, 10});
     EXPECT_EQ(clipboardText(), results()[0]);
 
-    guard.expectMenu(form->handle(), wide(copyAllItem));
-    rightClickResult(0);
-    const auto model = modelOfWindow();
-    model->form.choose(MenuCommand::CopyAll, 0);
+    guard.expectMenu(form->handle(), itemOf(MenuCommand::CopyAll));
+    rightClickResult();
+    model->form.choose(MenuCommand::CopyAll, Formula::One);
     EXPECT_EQ(clipboardText(), wide(model->view.clipboard));
 }
 
 TEST_F(WindowTest, NoMenuOutsideTheResults) {
     // Between the rows, on the other frames, on a caption elsewhere: no menu (a stray
     // would be reported).
-    rightClick(child("Frame3"), {200, 55});
-    rightClick(child("Frame2"), {200, 120});
-    rightClick(child("Label1"), {5, 5});
+    rightClick(child(resultsFrame), {200, 55});
+    rightClick(child(boilerFrame), {200, 120});
+    rightClick(child(captionOf(entryControl(Input::Mt).name)->name), {5, 5});
 }
 
 // An implausible figure (全水分 150 %) still calculates, as the model does, but its entry is
 // tinted and says what is wrong on hover, and the results' hover begins with the caution;
 // the default typed back, the entry looks as it did.
 TEST_F(WindowTest, AnImplausibleEntryIsTintedAndSaysWhy) {
-    testing_support::MemoryView model;
-    model.texts.at("Text1") = u"150";
-    Form(model, u"\r\n").press("Command1");
-    ASSERT_TRUE(model.cautions.contains("Text1"));
-    ASSERT_FALSE(model.texts.at("Text12").empty());
-
-    const Capture plain(child("Text1"), false);
-    setText("Text1", L"150");
+    const HWND moisture = entryField(Input::Mt);
+    const Capture plain(moisture, false);
+    setEntry(Input::Mt, L"150");
+    const auto model = modelOfWindow();
+    ASSERT_TRUE(model->view.cautions.contains(Input::Mt));
+    ASSERT_FALSE(model->view.result(Formula::One).empty());
     calculate();
-    const Capture tinted(child("Text1"), false);
+    const Capture tinted(moisture, false);
     const std::map<HWND, std::wstring> tips = tipsOf(form->handle());
     EXPECT_TRUE(
-        alike(tinted.at(tinted.width() - 3, tinted.height() / 2), RGB(0xFF, 0xF0, 0xC0), 0));
-    EXPECT_EQ(tips.contains(child("Text1")) ? tips.at(child("Text1")) : L"(none)",
-              wide(model.cautions.at("Text1")));
-    EXPECT_EQ(text("Text12"), wide(model.texts.at("Text12")));
-    EXPECT_EQ(tips.at(child("Text12")).rfind(L"注意：", 0), 0u);
+        alike(tinted.at(tinted.width() - 3, tinted.height() / 2), colour(cautionColour), 0));
+    EXPECT_EQ(tips.contains(moisture) ? tips.at(moisture) : L"(none)",
+              wide(model->view.cautions.at(Input::Mt)));
+    EXPECT_EQ(results(), modelResults());
+    for (Formula f : formulas)
+        EXPECT_EQ(tips.at(resultField(f)), wide(model->view.toolTip(f)));
+    EXPECT_EQ(tips.at(resultField(Formula::One)).rfind(L"注意：", 0), 0u);
 
-    setText("Text1", wide(testing_support::defaultText("Text1")));
+    setEntry(Input::Mt, wide(testing_support::defaultText(Input::Mt)));
     calculate();
-    EXPECT_TRUE(Capture(child("Text1"), false) == plain);
-    EXPECT_FALSE(tipsOf(form->handle()).contains(child("Text1")));
+    EXPECT_TRUE(Capture(moisture, false) == plain);
+    EXPECT_FALSE(tipsOf(form->handle()).contains(moisture));
 }
 
 // The error box says 确定 in every language, and only its own button does: a Yes/No box
@@ -646,337 +656,6 @@ TEST_F(WindowTest, TheErrorBoxRenamesOnlyItsOwnButton) {
     EXPECT_EQ(meanwhile, systems);
     EXPECT_TRUE(std::find(systems.begin(), systems.end(), L"确定") == systems.end())
         << "the system says 确定 itself: this proves nothing";
-}
-
-// 计算书 on the Win32 window: saved with the title block typed, opened again with its entries
-// and results; what is not a report, or a damaged one, refused with a message that names it;
-// the title block and the folder kept between runs, under the test's own registry key.
-
-// A file dialog's file-name field (cmb13, or edt1 in an old-style dialog).
-constexpr int fileNameCombo = 0x47C, fileNameEdit = 0x480;
-
-std::string bytesOf(const std::wstring& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::wstring& path, std::string_view bytes) {
-    std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
-}
-
-// A report without its dates, which only the clock decides.
-std::string undated(const std::string& html) {
-    return std::regex_replace(html, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2})?"),
-                              "(date)");
-}
-
-// The folder a file dialog shows.
-std::wstring folderShown(HWND dialog) {
-    std::wstring folder(32768, L'\0');
-    SendMessageW(dialog, CDM_GETFOLDERPATH, folder.size(), reinterpret_cast<LPARAM>(folder.data()));
-    return folder.c_str();
-}
-
-// `title` typed into the title block dialog, the basis lines with an empty one between.
-void typeTitle(HWND dialog, const TitleBlock& title) {
-    for (int k = 0; k < static_cast<int>(titleFields.size()); ++k)
-        SetDlgItemTextW(dialog, titleFieldId + k, wide(title.fields[k]).c_str());
-    std::u16string basis;
-    for (const std::u16string& line : title.basis)
-        basis += line + u"\r\n\r\n";
-    SetDlgItemTextW(dialog, titleBasisId, wide(basis).c_str());
-}
-
-TitleBlock typedTitle() {
-    TitleBlock t = testing_support::sampleTitle();
-    t.basis.push_back(u"锅炉厂提供的热力计算汇总表");
-    return t;
-}
-
-class ReportFileTest : public WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        folder = std::wstring(temp) + L"tarnovel-reports-" + std::to_wstring(GetTickCount64());
-        CreateDirectoryW(folder.c_str(), nullptr);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(folder), ignored);
-        WindowTest::TearDown();
-    }
-
-    // 保存计算书 through the results' menu: `onTitle` works in the title block dialog, which
-    // is then confirmed; `path` is typed into the save dialog, whose folder is kept in
-    // `start` if asked for.
-    void save(const std::wstring& path, std::function<void(HWND)> onTitle = {},
-              std::wstring* start = nullptr) {
-        guard.expectMenu(form->handle(), itemOf(MenuCommand::Report));
-        guard.expect([onTitle](HWND dialog) {
-            if (onTitle)
-                onTitle(dialog);
-            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-        });
-        guard.expect([path, start](HWND dialog) { choosePath(dialog, path, start); });
-        rightClickResult(0);
-    }
-    // 打开计算书… through the results' menu, `path` typed into the open dialog; the message
-    // that follows, if asked for.
-    void openFile(const std::wstring& path, std::wstring* message = nullptr) {
-        guard.expectMenu(form->handle(), itemOf(MenuCommand::OpenReport));
-        guard.expect([path](HWND dialog) { choosePath(dialog, path, nullptr); });
-        if (message)
-            guard.expectMessage(message);
-        rightClickResult(0);
-    }
-    static void choosePath(HWND dialog, const std::wstring& path, std::wstring* start) {
-        if (start)
-            *start = folderShown(dialog);
-        const int field = GetDlgItem(dialog, fileNameCombo) ? fileNameCombo : fileNameEdit;
-        SetDlgItemTextW(dialog, field, path.c_str());
-        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    }
-
-    std::wstring folder;
-};
-
-// Saved with the title block and 酸露点对比's entries as typed, byte for byte what the model
-// writes for them; an entry changed and calculated; the report opened: the entries and the
-// results are back, and 酸露点对比's entries with them.
-TEST_F(ReportFileTest, ASavedReportOpensAgainWithItsEntriesAndResults) {
-    setText("Text1", L"20.5");
-    setText("Text7", L"0.8");
-    calculate();
-    const std::vector<std::wstring> typed = entries(), computed = results();
-    const std::vector<TableInput> acid{u"1", u"0", TableInput(u"10", -1, 1), u"101.325"};
-    openView(MenuCommand::Acid, [](HWND dialog) {
-        SetWindowTextW(GetDlgItem(dialog, tableEntryId + 2), L"10");
-        choose(GetDlgItem(dialog, tableUnitId + 2), 1);
-    });
-    const TitleBlock title = typedTitle();
-    const std::wstring path = folder + L"\\计算书 1.html";
-    save(path, [&title](HWND dialog) { typeTitle(dialog, title); });
-
-    const auto model = modelOfWindow();
-    tableOf(*model, MenuCommand::Acid, {acid});
-    model->view.titleTyped = title;
-    model->view.savePath = u"report.html";
-    model->form.choose(MenuCommand::Report, 0);
-    const std::string saved = bytesOf(path);
-    ASSERT_FALSE(saved.empty());
-    EXPECT_EQ(undated(saved), undated(model->view.written.at(u"report.html")));
-
-    setText("Text7", L"1.5");
-    calculate();
-    ASSERT_NE(results(), computed);
-    openFile(path);
-    EXPECT_EQ(entries(), typed);
-    EXPECT_EQ(results(), computed);
-
-    Model reopened;
-    reopened.view.written[utf16(path)] = saved;
-    reopened.view.openPath = utf16(path);
-    reopened.form.choose(MenuCommand::OpenReport, 0);
-    ASSERT_TRUE(reopened.view.messages.empty());
-    const Table t = tableOf(reopened, MenuCommand::Acid);
-    openView(MenuCommand::Acid, [&t](HWND dialog) { expectDrawn(dialog, t); });
-}
-
-// A page that is not a report, and a report whose hidden block of entries is cut: each
-// raises the model's message naming the file, and the window stays as it was.
-TEST_F(ReportFileTest, WhatIsNotAReportOrIsDamagedIsRefusedAndChangesNothing) {
-    calculate();
-    const std::wstring good = folder + L"\\good.html";
-    save(good);
-    const std::string report = bytesOf(good);
-    const std::size_t block = report.find("tarnovel-data");
-    const std::size_t end = report.find("</template>", block);
-    ASSERT_NE(end, std::string::npos) << "no block of entries found: this proves nothing";
-    const std::pair<std::wstring, std::string> files[] = {
-        {folder + L"\\not-a-report.html",
-         "<!DOCTYPE html>\n<html><body><p>酸露点</p></body></html>\n"},
-        {folder + L"\\damaged.html", report.substr(0, (block + end) / 2)},
-    };
-    setText("Text7", L"1.5");
-    calculate();
-    const std::vector<std::wstring> before = entries(), shown = results();
-    std::vector<std::u16string> reasons;
-    for (const auto& [path, bytes] : files) {
-        writeBytes(path, bytes);
-        std::wstring message;
-        openFile(path, &message);
-        const ReportReading reading = readReport(bytes, NumberFormat{u'.', u','});
-        ASSERT_FALSE(reading.report);
-        EXPECT_EQ(message, wide(reportOpenFailedMessage(utf16(path), reading.reason)));
-        EXPECT_EQ(entries(), before);
-        EXPECT_EQ(results(), shown);
-        reasons.push_back(reading.reason);
-    }
-    EXPECT_NE(reasons[0], reasons[1]);
-}
-
-// The title block typed once is offered again in a new window (the same settings), and
-// 打开计算书… starts in the folder the last report went to.
-TEST_F(ReportFileTest, TheTitleBlockAndTheFolderAreKeptBetweenRuns) {
-    calculate();
-    const TitleBlock title = typedTitle();
-    save(folder + L"\\a.html", [&title](HWND dialog) { typeTitle(dialog, title); });
-
-    open(0);
-    calculate();
-    std::vector<std::u16string> fields;
-    std::wstring basis, openedIn;
-    guard.expectMenu(form->handle(), itemOf(MenuCommand::Report));
-    guard.expect([&](HWND dialog) {
-        for (int k = 0; k < static_cast<int>(titleFields.size()); ++k)
-            fields.push_back(utf16(windowText(GetDlgItem(dialog, titleFieldId + k))));
-        basis = windowText(GetDlgItem(dialog, titleBasisId));
-        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    });
-    rightClickResult(0);
-    EXPECT_EQ(fields, std::vector<std::u16string>(title.fields.begin(), title.fields.end()));
-    EXPECT_EQ(basis, wide(title.basis[0] + u"\r\n" + title.basis[1]));
-
-    guard.expectMenu(form->handle(), itemOf(MenuCommand::OpenReport));
-    guard.expect([&openedIn](HWND dialog) {
-        openedIn = folderShown(dialog);
-        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    });
-    rightClickResult(0);
-    EXPECT_EQ(CompareStringOrdinal(openedIn.c_str(), -1, folder.c_str(), -1, TRUE), CSTR_EQUAL)
-        << narrow(openedIn);
-}
-
-TEST_F(ReportFileTest, TheSaveDialogStartsInTheFolderLastSavedTo) {
-    calculate();
-    save(folder + L"\\a.html");
-    std::wstring start;
-    save(folder + L"\\b.html", {}, &start);
-    EXPECT_EQ(CompareStringOrdinal(start.c_str(), -1, folder.c_str(), -1, TRUE), CSTR_EQUAL)
-        << narrow(start);
-}
-
-// The title block dialog: over the window, labelled as the report's fields, filled with what
-// was kept. Esc cancels (no save dialog, nothing kept); in the basis Enter starts a new line;
-// in a field Enter confirms, and the save dialog follows.
-TEST_F(ReportFileTest, TheTitleDialogOffersWhatWasKeptAndTakesTheKeyboard) {
-    calculate();
-    writeSetting(settingsKey(), settings::titleKeys[0], u"一期工程");
-    writeSetting(settingsKey(), settings::basis, u"甲\n乙\n");
-
-    std::vector<std::wstring> labels;
-    std::wstring project, basis;
-    bool labelled = true, overOwner = false;
-    guard.expectMenu(form->handle(), itemOf(MenuCommand::Report));
-    guard.expect([&](HWND dialog) {
-        EXPECT_EQ(GetWindow(dialog, GW_OWNER), form->handle());
-        RECT owner, shown;
-        GetWindowRect(form->handle(), &owner);
-        GetWindowRect(dialog, &shown);
-        overOwner = std::abs((owner.left + owner.right) - (shown.left + shown.right)) <= 2 &&
-                    std::abs((owner.top + owner.bottom) - (shown.top + shown.bottom)) <= 2;
-        for (int k = 0; k < static_cast<int>(titleFields.size()); ++k) {
-            const HWND label = GetDlgItem(dialog, titleLabelId + k);
-            labels.push_back(windowText(label));
-            // A screen reader names a field after the label just before it.
-            labelled =
-                labelled && GetWindow(GetDlgItem(dialog, titleFieldId + k), GW_HWNDPREV) == label;
-        }
-        project = windowText(GetDlgItem(dialog, titleFieldId));
-        basis = windowText(GetDlgItem(dialog, titleBasisId));
-        SetDlgItemTextW(dialog, titleFieldId + 1, L"JS-9");
-        PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
-    });
-    rightClickResult(0);
-    std::vector<std::wstring> expected;
-    for (std::u16string_view f : titleFields)
-        expected.push_back(wide(f));
-    EXPECT_EQ(labels, expected);
-    EXPECT_TRUE(labelled);
-    EXPECT_TRUE(overOwner);
-    EXPECT_EQ(project, L"一期工程");
-    EXPECT_EQ(basis, L"甲\r\n乙");
-    EXPECT_EQ(readSetting(settingsKey(), settings::titleKeys[1]), u"");
-
-    bool stillOpen = false;
-    guard.expectMenu(form->handle(), itemOf(MenuCommand::Report));
-    guard.expect([&](HWND dialog) {
-        const HWND lines = GetDlgItem(dialog, titleBasisId);
-        SetFocus(lines);
-        const int end = GetWindowTextLengthW(lines);
-        SendMessageW(lines, EM_SETSEL, end, end);
-        PostMessageW(lines, WM_KEYDOWN, VK_RETURN, 1);
-        pump(dialog);
-        stillOpen = IsWindowVisible(dialog);
-        SendMessageW(lines, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"丙"));
-        const HWND number = GetDlgItem(dialog, titleFieldId + 1);
-        SetFocus(number);
-        SetWindowTextW(number, L"JS-9");
-        PostMessageW(number, WM_KEYDOWN, VK_RETURN, 1);
-    });
-    guard.expect([](HWND saveDialog) { PostMessageW(saveDialog, WM_COMMAND, IDCANCEL, 0); });
-    rightClickResult(0);
-    EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(readSetting(settingsKey(), settings::titleKeys[1]), u"JS-9");
-    EXPECT_EQ(readSetting(settingsKey(), settings::basis), u"甲\n乙\n丙\n");
-}
-
-// The registry: each key's '/' parts as subkeys, the last the value's name, a REG_SZ of the
-// text as given, however long; a key never written reads as empty.
-TEST(Settings, KeptInTheRegistryAsGiven) {
-    const std::wstring root =
-        L"Software\\Tarnovel-test-settings-" + std::to_wstring(GetCurrentProcessId());
-    const std::pair<std::string_view, std::u16string> kept[] = {
-        {"report/project", u"某电厂 2×660 MW 机组 <扩建> & 改造"},
-        {"report/basis", u"甲\n乙\n"},
-        {"report/folder", u"C:\\" + std::u16string(300, u'文')},
-        {"window", u""},
-        {"a/b/c", std::u16string(20000, u'7')},
-    };
-    for (const auto& [key, value] : kept)
-        EXPECT_TRUE(writeSetting(root, key, value)) << key;
-    for (const auto& [key, value] : kept)
-        EXPECT_EQ(readSetting(root, key), value) << key;
-    EXPECT_EQ(readSetting(root, "report/none"), u"");
-    wchar_t text[64] = {};
-    DWORD size = sizeof text;
-    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, (root + L"\\report").c_str(), L"basis", RRF_RT_REG_SZ,
-                           nullptr, text, &size),
-              ERROR_SUCCESS);
-    EXPECT_STREQ(text, L"甲\n乙\n");
-    RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str());
-}
-
-// A file read whole, every byte as it is; a file that is not there gives the system's words.
-TEST(ReadWholeFile, EveryByteOrTheSystemsReason) {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring path =
-        std::wstring(temp) + L"tarnovel-read-" + std::to_wstring(GetTickCount64());
-    constexpr char start[] = "<!DOCTYPE html>\r\n\0\xff"; // a NUL, and no UTF-8
-    std::string bytes(start, sizeof start - 1);
-    bytes += std::string(std::size_t{200000}, 'x'); // more than one read takes
-    writeBytes(path, bytes);
-    const FileContents read = readWholeFile(utf16(path));
-    DeleteFileW(path.c_str());
-    ASSERT_TRUE(read.bytes);
-    EXPECT_EQ(*read.bytes, bytes);
-    EXPECT_TRUE(read.reason.empty());
-
-    const FileContents missing = readWholeFile(utf16(path));
-    EXPECT_FALSE(missing.bytes);
-    wchar_t* words = nullptr;
-    FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
-    std::wstring expected = words;
-    LocalFree(words);
-    while (!expected.empty() &&
-           (expected.back() == L'\n' || expected.back() == L'\r' || expected.back() == L' '))
-        expected.pop_back();
-    EXPECT_EQ(missing.reason, utf16(expected));
 }
 
 } // namespace

@@ -113,7 +113,7 @@ protected:
     // dialog goes to `act`. Any other window in its place is closed, so that nothing is
     // saved where the test did not choose.
     void openSaveDialog(std::function<void(HWND)> act) {
-        guard.expectMenu(form->handle(), L"保存计算书…");
+        guard.expectMenu(form->handle(), itemOf(MenuCommand::Report));
         guard.expect([](HWND title) { PostMessageW(title, WM_COMMAND, IDOK, 0); });
         guard.expect([act](HWND dialog) {
             if (windowText(dialog) != L"保存计算书") {
@@ -140,7 +140,7 @@ protected:
                 [](HWND question) { SendMessageW(GetDlgItem(question, IDYES), BM_CLICK, 0, 0); });
         std::wstring message;
         guard.expectMessage(&message);
-        rightClickResult(0);
+        rightClickResult();
         return message;
     }
 
@@ -243,7 +243,7 @@ TEST_F(SaveTest, NameWithQuotesIsRefusedAndTheDialogStaysOpen) {
             PostMessageW(dialogAfterMessage, WM_COMMAND, IDCANCEL, 0);
         });
     });
-    rightClickResult(0);
+    rightClickResult();
     EXPECT_EQ(message.rfind(L"文件名不能含双引号 (\")", 0), 0u) << narrow(message);
     EXPECT_NE(message.find(name), std::wstring::npos) << narrow(message);
     EXPECT_EQ(over, L"保存计算书");

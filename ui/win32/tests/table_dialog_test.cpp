@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -19,17 +20,17 @@ constexpr MenuCommand views[] = {MenuCommand::Sheet, MenuCommand::Acid, MenuComm
 // The window's state each view is drawn after: its defaults, or one entry typed.
 struct State {
     const char* name;
-    const char* entry; // none: the defaults
+    std::optional<Input> entry; // none: the defaults
     const wchar_t* text;
     bool fails; // the Calculate stops with a message
 };
 
 constexpr State states[] = {
-    {"defaults", nullptr, nullptr, false},
-    {"no_ash_formula_two_fails", "Text2", L"0", true},
-    {"no_sulfur_no_SO3", "Text7", L"0", false},
-    {"ash_rich_formula_two_runs_low", "Text2", L"28", false},
-    {"implausible_moisture_cautioned", "Text1", L"150", false},
+    {"defaults", std::nullopt, nullptr, false},
+    {"no_ash_formula_two_fails", Input::Aar, L"0", true},
+    {"no_sulfur_no_SO3", Input::Sar, L"0", false},
+    {"ash_rich_formula_two_runs_low", Input::Aar, L"28", false},
+    {"implausible_moisture_cautioned", Input::Mt, L"150", false},
 };
 
 void PrintTo(const State& state, std::ostream* out) {
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(States, ViewTest, ::testing::ValuesIn(states),
 
 TEST_P(ViewTest, EachViewDrawsTheModelsTable) {
     if (GetParam().entry)
-        setText(GetParam().entry, GetParam().text);
+        setEntry(*GetParam().entry, GetParam().text);
     std::wstring message;
     if (GetParam().fails)
         guard.expectMessage(&message);
@@ -120,29 +121,30 @@ TEST_F(MarksTest, AFaultInDarkRedAndACautionOnTheTint) {
         return c == fromRgb(cautionColour);
     };
     struct Case {
-        const char* entry;
+        Input entry;
         const wchar_t* text;
         CellMark mark;
         std::function<bool(COLORREF)> is;
     };
-    for (const Case& c : {Case{"Text2", L"0", CellMark::Fault, darkRed},
-                          Case{"Text1", L"150", CellMark::Caution, tint}}) {
+    for (const Case& c : {Case{Input::Aar, L"0", CellMark::Fault, darkRed},
+                          Case{Input::Mt, L"150", CellMark::Caution, tint}}) {
         open(0);
-        setText(c.entry, c.text);
+        setEntry(c.entry, c.text);
         std::wstring message;
         if (c.mark == CellMark::Fault)
             guard.expectMessage(&message);
         calculate();
         const Table t = tableOf(*modelOfWindow(), MenuCommand::Sheet);
         const std::vector<int> rows = rowsMarked(t, c.mark);
-        ASSERT_FALSE(rows.empty()) << c.entry << ": the model marks no row, this proves nothing";
+        ASSERT_FALSE(rows.empty())
+            << toUtf8(entryOf(c.entry).symbol) << ": the model marks no row, this proves nothing";
         std::pair<int, int> pixels{-1, -1};
         openView(MenuCommand::Sheet, [&](HWND dialog) {
             const auto [shown, bands] = shownWith(GetDlgItem(dialog, tableListId), rows[0], rows);
             pixels = count(shown, bands, c.is);
         });
-        EXPECT_GT(pixels.first, 0) << c.entry;
-        EXPECT_EQ(pixels.second, 0) << c.entry;
+        EXPECT_GT(pixels.first, 0) << toUtf8(entryOf(c.entry).symbol);
+        EXPECT_EQ(pixels.second, 0) << toUtf8(entryOf(c.entry).symbol);
     }
 }
 
@@ -275,7 +277,7 @@ TEST_F(WindowTest, ViewEntriesReachTheModel) {
     EXPECT_EQ(entries(), [] {
         std::vector<std::wstring> defaults;
         for (const Entry& e : ::entries)
-            defaults.push_back(wide(testing_support::defaultText(e.control)));
+            defaults.push_back(wide(testing_support::defaultText(e.input)));
         return defaults;
     }()); // the window's entries untouched
 }
@@ -328,7 +330,7 @@ TEST_F(WindowTest, TheCloseButtonAndEscCloseAView) {
                 SendMessageW(GetDlgItem(dialog, tableCloseId), BM_CLICK, 0, 0);
             closed = true;
         });
-        rightClickResult(0);
+        rightClickResult();
         EXPECT_TRUE(closed);
         EXPECT_TRUE(IsWindowEnabled(form->handle()));
     }
@@ -338,7 +340,7 @@ TEST_F(WindowTest, TheCloseButtonAndEscCloseAView) {
 TEST_F(WindowTest, TheSheetIsUnchangedByAnEntryEditedAfterTheCalculate) {
     calculate();
     const Table before = tableOf(*modelOfWindow(), MenuCommand::Sheet);
-    setText("Text7", L"2.5");
+    setEntry(Input::Sar, L"2.5");
     ASSERT_NE(tableOf(*modelOfWindow(), MenuCommand::Sheet).copyText, before.copyText);
     openView(MenuCommand::Sheet, [&before](HWND dialog) { expectDrawn(dialog, before); });
 }

@@ -360,13 +360,24 @@ protected:
     void setText(std::string_view name, const std::wstring& text) {
         SetWindowTextW(child(name), text.c_str());
     }
+    // The controls by role, found through the control table.
+    HWND entryField(Input input) const { return child(entryControl(input).name); }
+    HWND resultField(Formula formula) const { return child(resultControl(formula).field); }
+    HWND button(Button b) const { return child(buttonControl(b).name); }
+    std::wstring entryText(Input input) const { return windowText(entryField(input)); }
+    void setEntry(Input input, const std::wstring& text) {
+        SetWindowTextW(entryField(input), text.c_str());
+    }
     std::vector<std::wstring> results() const {
-        return {text("Text12"), text("Text13"), text("Text14")};
+        std::vector<std::wstring> texts;
+        for (Formula f : formulas)
+            texts.push_back(windowText(resultField(f)));
+        return texts;
     }
     std::vector<std::wstring> entries() const {
         std::vector<std::wstring> texts;
-        for (int i = 1; i <= 11; ++i)
-            texts.push_back(text("Text" + std::to_string(i)));
+        for (const Entry& e : ::entries)
+            texts.push_back(entryText(e.input));
         return texts;
     }
     std::string focusName() const {
@@ -379,7 +390,7 @@ protected:
 
     // A click on "计算", as the mouse gives it.
     void calculate() {
-        SendMessageW(child("Command1"), BM_CLICK, 0, 0);
+        SendMessageW(button(Button::Calculate), BM_CLICK, 0, 0);
         pump(form->handle());
     }
     // A key as the program's message loop gets it: the dialog manager first.
@@ -416,8 +427,8 @@ protected:
         ASSERT_TRUE(pumpUntil(form->handle(), [this] { return guard.allAppeared(); }))
             << "an expected menu or dialog never appeared";
     }
-    void rightClickResult(int row) {
-        const HWND field = child(resultFields[row]);
+    void rightClickResult(Formula formula = Formula::One) {
+        const HWND field = resultField(formula);
         RECT r;
         GetClientRect(field, &r);
         rightClick(field, {r.right / 2, r.bottom / 2});
@@ -440,26 +451,36 @@ protected:
         testing_support::MemoryView view;
         Form form{view, u"\r\n"};
     };
-    std::unique_ptr<Model> modelOfWindow(bool calculated = true) const {
+    std::unique_ptr<Model> modelOfWindow(bool calculated = true,
+                                         NumberFormat format = {u'.', u','}) const {
         auto m = std::make_unique<Model>();
+        m->view.format = format;
         for (const Entry& e : ::entries)
-            m->view.texts[std::string(e.control)] = utf16(text(e.control));
+            m->view.entry(e.input) = utf16(entryText(e.input));
         if (calculated)
             m->form.calculate();
         return m;
+    }
+    // The results the model gives for the window's entries as they stand.
+    std::vector<std::wstring> modelResults(NumberFormat format = {u'.', u','}) const {
+        const auto m = modelOfWindow(true, format);
+        std::vector<std::wstring> texts;
+        for (Formula f : formulas)
+            texts.push_back(wide(m->view.result(f)));
+        return texts;
     }
     // The table the model shows for `command`, after `typed` in its entries, if given.
     static Table tableOf(Model& m, MenuCommand command,
                          std::vector<std::vector<TableInput>> typed = {}) {
         m.view.typed = std::move(typed);
-        m.form.choose(command, 0);
+        m.form.choose(command, Formula::One);
         return m.view.tables.back();
     }
     // The text of the menu item that runs `command`, as the model names it.
     static std::wstring itemOf(MenuCommand command) {
         testing_support::MemoryView view;
         Form form(view, u"\r\n");
-        for (const MenuItem& item : form.resultsMenu(0))
+        for (const MenuItem& item : form.resultsMenu(Formula::One))
             if (item.command == command)
                 return wide(item.text);
         return L"(no item)";
@@ -472,7 +493,7 @@ protected:
             act(dialog);
             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         });
-        rightClickResult(0);
+        rightClickResult();
     }
     // Where the window under test keeps its settings: a key of the test run's own, deleted
     // after each test, never the user's.
