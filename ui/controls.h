@@ -45,6 +45,7 @@ constexpr int twipsToPixels(int twips, int dpi) {
 }
 
 inline constexpr std::u16string_view windowCaption = u"Tarnovel";
+// The legacy form's client area, in twips: 834 × 386 pixels at 96 DPI.
 inline constexpr int clientWidth = 12510, clientHeight = 5790;
 // Drawn at natural size at the top-left corner of the client area, under the frames.
 inline constexpr std::string_view backgroundPicture = "background";

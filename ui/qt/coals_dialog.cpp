@@ -21,6 +21,12 @@
 
 namespace {
 
+// The dialog's size beside its grid's cells, in logical pixels, chosen by eye under Fusion
+// at 96 DPI: room for the vertical scroll bar and the cells' padding; for the two rows of
+// buttons, a two-line note and the layout's margins; and the narrowest the grid gets where
+// the screen has room (the entries' labels and about three coals, as on Windows).
+constexpr int scrollBarRoom = 40, aroundGrid = 160, narrowestGrid = 560;
+
 QColor colour(unsigned rgb) {
     return QColor::fromRgb(rgb);
 }
@@ -130,14 +136,15 @@ void showCoalsDialog(QWidget* parent, Form& form, const QFont& font) {
         const QRect free = dialog.screen()->availableGeometry();
         const int frame = 2 * dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
         table->resizeColumnsToContents();
-        int width = table->verticalHeader()->width() + 2 * table->frameWidth() + 40;
+        int width = table->verticalHeader()->width() + 2 * table->frameWidth() + scrollBarRoom;
         for (int c = 0; c < model->columnCount(); ++c)
             width += table->columnWidth(c);
-        int height = 2 * table->frameWidth() + 160;
+        int height = 2 * table->frameWidth() + aroundGrid;
         for (int r = 0; r < model->rowCount(); ++r)
             height += table->rowHeight(r);
         const QSize size(std::clamp(std::max(dialog.width(), width),
-                                    std::min(560, free.width() - frame), free.width() - frame),
+                                    std::min(narrowestGrid, free.width() - frame),
+                                    free.width() - frame),
                          std::clamp(std::max(dialog.height(), height), 0, free.height() - frame));
         // Centred over the window, and moved in where that would run off the screen.
         QRect placed(QPoint(), size);

@@ -27,7 +27,8 @@
 
 namespace {
 
-// The narrowest a wrapping column gets, however small the screen: a few words a line.
+// The narrowest a wrapping column gets, however small the screen, in logical pixels: about
+// ten Chinese characters of the tables' 10.5 pt face a line, chosen by eye.
 constexpr int narrowestWrap = 160;
 
 void fill(QTableWidget* table, const Table& t, const QFont& font) {

@@ -53,7 +53,8 @@ int buttonWidth(HWND button, int dpi) {
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, previous);
     ReleaseDC(button, dc);
-    return std::max<int>(scaled(88, dpi), size.cx + scaled(24, dpi));
+    return std::max<int>(scaled(spacing::buttonWidth, dpi),
+                         size.cx + scaled(spacing::buttonPadding, dpi));
 }
 
 // The buttons above, the grid as large as its cells where the screen has room (it scrolls
@@ -70,7 +71,8 @@ void layOut(HWND dialog, CoalsDialog& d, int dpi, bool centre) {
     }
     const HWND grid = gridOf(dialog), note = GetDlgItem(dialog, coalsNoteId);
     const DialogRoom room = roomFor(dialog, dpi);
-    const int margin = scaled(8, dpi), buttonHeight = scaled(28, dpi);
+    const int margin = scaled(spacing::margin, dpi),
+              buttonHeight = scaled(spacing::buttonHeight, dpi);
     const int roomWidth = room.work.right - room.work.left - room.frame.cx;
     const int roomHeight = room.work.bottom - room.work.top - room.frame.cy;
 
@@ -97,7 +99,7 @@ void layOut(HWND dialog, CoalsDialog& d, int dpi, bool centre) {
     GetClientRect(dialog, &client);
     const int keptWidth = centre ? 0 : client.right - 2 * margin;
     gridWidth = std::min(std::max({gridWidth, aboveWidth - margin, belowWidth - margin,
-                                   scaled(560, dpi), keptWidth}),
+                                   scaled(spacing::narrowestGrid, dpi), keptWidth}),
                          widest);
     const int noteHeight = wrappedHeight(note, windowText(note), gridWidth);
     const int fixed = 4 * margin + 2 * buttonHeight + (noteHeight ? noteHeight + margin : 0);

@@ -10,6 +10,24 @@ inline constexpr DWORD dialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MOD
 // Pixels at 96 DPI, at `dpi`.
 int scaled(int pixelsAt96, int dpi);
 
+// The dialogs' spacing, in pixels at 96 DPI, scaled to the monitor's. The legacy form had
+// no dialogs: these are the program's own, chosen by eye at 96 DPI against the system's
+// message font the dialogs use, and kept alike in every dialog.
+namespace spacing {
+inline constexpr int margin = 8;         // round the client area, and between blocks
+inline constexpr int gap = 6;            // between buttons side by side
+inline constexpr int buttonWidth = 88;   // the narrowest button: "复制" and "关闭" alike
+inline constexpr int buttonHeight = 28;  // a line of the message font and its 3D border
+inline constexpr int buttonPadding = 24; // either side of a longer caption, together
+inline constexpr int rowHeight = 24;     // an edit or a drop-down list with its label
+inline constexpr int textPadding = 4;    // beside a measured text, so it never clips
+inline constexpr int fieldWidth = 120;   // the narrowest entry field: "101.325" and more
+inline constexpr int unitWidth = 40;     // the narrowest unit: "kPa", "℃"
+// The narrowest 多煤种对比's grid gets where the screen has room: the entries' labels and
+// about three coals.
+inline constexpr int narrowestGrid = 560;
+} // namespace spacing
+
 // The work area of the monitor the dialog (or its owner) is on, and the size its frame adds.
 struct DialogRoom {
     RECT work;

@@ -41,7 +41,8 @@ struct TableDialog {
 constexpr UINT showFirstMessage = WM_APP + 1;
 constexpr UINT_PTR listSubclass = 1;
 
-// The narrowest the long column gets, however small the screen.
+// The narrowest the long column gets, however small the screen, in pixels at 96 DPI: the
+// same as the Qt window's, about ten Chinese characters a line.
 constexpr int narrowestWrap = 160;
 
 // The height `text` takes wrapped at `width` in `window`'s font, as a static draws it.
@@ -129,8 +130,9 @@ void layOut(HWND dialog, TableDialog& d, int dpi, bool centre) {
     const int workWidth = room.work.right - room.work.left;
     const int workHeight = room.work.bottom - room.work.top;
     const SIZE frame = room.frame;
-    const int margin = scaled(8, dpi), gap = scaled(6, dpi), buttonWidth = scaled(88, dpi),
-              buttonHeight = scaled(28, dpi);
+    const int margin = scaled(spacing::margin, dpi), gap = scaled(spacing::gap, dpi),
+              buttonWidth = scaled(spacing::buttonWidth, dpi),
+              buttonHeight = scaled(spacing::buttonHeight, dpi);
     const int chrome = 2 * dpi::systemMetric(SM_CXEDGE, dpi) + dpi::systemMetric(SM_CXVSCROLL, dpi);
     const int widest = workWidth - frame.cx - 2 * margin;
 
@@ -150,9 +152,11 @@ void layOut(HWND dialog, TableDialog& d, int dpi, bool centre) {
         if (c != t.wrapColumn)
             others += widths.back();
     }
-    if (t.wrapColumn >= 0)
-        widths[t.wrapColumn] = std::clamp(widest - chrome - others, narrowestWrap,
-                                          std::max(narrowestWrap, widths[t.wrapColumn]));
+    if (t.wrapColumn >= 0) {
+        const int narrowest = scaled(narrowestWrap, dpi);
+        widths[t.wrapColumn] = std::clamp(widest - chrome - others, narrowest,
+                                          std::max(narrowest, widths[t.wrapColumn]));
+    }
     int listWidth = chrome;
     for (int c = 0; c < static_cast<int>(widths.size()); ++c) {
         SendMessageW(list, LVM_SETCOLUMNWIDTH, c, widths[c]);
@@ -166,8 +170,9 @@ void layOut(HWND dialog, TableDialog& d, int dpi, bool centre) {
     if (!d.entries.empty()) {
         const int arrow = dpi::systemMetric(SM_CXVSCROLL, dpi) + scaled(12, dpi);
         std::vector<std::u16string> labels, fixedUnits;
-        int fieldWidth = scaled(120, dpi), unitWidth = scaled(40, dpi);
-        int rowHeight = scaled(24, dpi);
+        int fieldWidth = scaled(spacing::fieldWidth, dpi),
+            unitWidth = scaled(spacing::unitWidth, dpi);
+        int rowHeight = scaled(spacing::rowHeight, dpi);
         for (std::size_t k = 0; k < d.entries.size(); ++k) {
             const TableEntry& e = t.entries[k];
             const EntryControls& c = d.entries[k];
@@ -184,8 +189,9 @@ void layOut(HWND dialog, TableDialog& d, int dpi, bool centre) {
             }
         }
         const HWND firstLabel = GetDlgItem(dialog, tableEntryLabelId);
-        const int labelWidth = widestText(firstLabel, labels) + scaled(4, dpi);
-        unitWidth = std::max(unitWidth, widestText(firstLabel, fixedUnits) + scaled(4, dpi));
+        const int labelWidth = widestText(firstLabel, labels) + scaled(spacing::textPadding, dpi);
+        unitWidth = std::max(unitWidth, widestText(firstLabel, fixedUnits) +
+                                            scaled(spacing::textPadding, dpi));
         const int textHeight = wrappedHeight(firstLabel, L"计", scaled(100, dpi));
         // A drop-down list's height is its list's too: a few items at a time.
         const auto dropped = [&](HWND box) {

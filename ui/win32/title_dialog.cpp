@@ -14,6 +14,9 @@ namespace {
 constexpr std::u16string_view caption = titleDialogCaption;
 constexpr std::u16string_view basisLabel = u"计算依据";
 constexpr int basisLines = 6;
+// A title field holds a project's name as design institutes write it, "某电厂 2×660 MW 机组
+// 扩建工程", about 24 Chinese characters of the message font, at 96 DPI.
+constexpr int titleFieldWidth = 360;
 
 struct TitleDialog {
     TitleBlock title; // as given, then as confirmed
@@ -55,9 +58,11 @@ void layOut(HWND dialog, TitleDialog& d, int dpi) {
         d.font = std::move(font); // the old one goes once no control uses it
         d.dpi = dpi;
     }
-    const int margin = scaled(8, dpi), gap = scaled(6, dpi), buttonWidth = scaled(88, dpi),
-              buttonHeight = scaled(28, dpi), rowHeight = scaled(24, dpi),
-              fieldWidth = scaled(360, dpi);
+    const int margin = scaled(spacing::margin, dpi), gap = scaled(spacing::gap, dpi),
+              buttonWidth = scaled(spacing::buttonWidth, dpi),
+              buttonHeight = scaled(spacing::buttonHeight, dpi),
+              rowHeight = scaled(spacing::rowHeight, dpi),
+              fieldWidth = scaled(titleFieldWidth, dpi);
     const HWND firstLabel = GetDlgItem(dialog, titleLabelId);
     int labelWidth = textWidth(firstLabel, basisLabel);
     for (std::u16string_view label : titleFields)
