@@ -164,21 +164,29 @@ constexpr const ControlRow& buttonControl(Button button) {
 }
 
 namespace detail {
-// Every role names a control of the table, of the kind the role needs, and the entries'
-// captions name them as the entries' table does, but where the legacy form's words differ.
+// Whether the table holds a control `name` of `kind`. A loop of its own, not findControl():
+// under the sanitizers GCC cannot compare a pointer into the table with null at compile time.
+constexpr bool holds(std::string_view name, ControlKind kind) {
+    for (const ControlRow& row : controlTable)
+        if (row.name == name)
+            return row.kind == kind;
+    return false;
+}
+
+// Every role names a control of the table, of the kind the role needs.
 constexpr bool rolesNameTheirControls() {
     for (std::string_view name : entryControls)
-        if (!findControl(name) || findControl(name)->kind != ControlKind::Entry)
+        if (!holds(name, ControlKind::Entry))
             return false;
     for (const ResultControls& r : resultControls)
-        if (!findControl(r.field) || findControl(r.field)->kind != ControlKind::Result ||
-            !findControl(r.name) || !findControl(r.unit) || !findControl(r.picture))
+        if (!holds(r.field, ControlKind::Result) || !holds(r.name, ControlKind::Label) ||
+            !holds(r.unit, ControlKind::Label) || !holds(r.picture, ControlKind::Picture))
             return false;
     for (std::string_view name : buttonControls)
-        if (!findControl(name) || findControl(name)->kind != ControlKind::Button)
+        if (!holds(name, ControlKind::Button))
             return false;
     for (std::string_view name : {fuelFrame, boilerFrame, resultsFrame})
-        if (!findControl(name) || findControl(name)->kind != ControlKind::Frame)
+        if (!holds(name, ControlKind::Frame))
             return false;
     return true;
 }
