@@ -123,3 +123,7 @@ std::optional<double> formulaTwoRunsLow(double t1, double t2, double t3) {
         return low;
     return std::nullopt;
 }
+
+std::optional<double> formulaTwoRunsLow(const DewPointResults& r) {
+    return r.formed == 3 ? formulaTwoRunsLow(r.t1, r.t2, r.t3) : std::nullopt;
+}

@@ -116,6 +116,8 @@ ColdEndCheck checkColdEnd(const AcidComparison& comparison, const ColdEndConditi
 // Formula two's caution: how far it runs below the lower of formulas one and three, when
 // that is more than 5 ℃.
 std::optional<double> formulaTwoRunsLow(double t1, double t2, double t3);
+// The same for a Calculate's results; none unless all three formulas were formed.
+std::optional<double> formulaTwoRunsLow(const DewPointResults& r);
 inline constexpr double formulaTwoCautionAbove = 5;
 inline constexpr std::u16string_view formulaTwoRunsLowWhy =
     u"公式二的灰分项 A2 直接作除数（Δt2 = S2^(1/3) × 125 / A2），灰分高的煤会把它压得很低，"

@@ -207,6 +207,8 @@ std::u16string folderOf(std::u16string_view path) {
 } // namespace
 
 void Form::saveReport() {
+    if (!sheet_)
+        return; // no Calculate to report: the menu item is greyed
     const std::optional<TitleBlock> title = view_.editTitleBlock(rememberedTitle());
     if (!title)
         return;

@@ -314,7 +314,8 @@ PastedBlock readBlock(std::u16string_view text, const NumberFormat& format,
         }
         LabelMeaning m = readLabel(label);
         const std::u16string columnUnit =
-            unitColumn ? unitOf(at(kept[r], *unitColumn)).value_or(std::u16string()) : std::u16string();
+            unitColumn ? unitOf(at(kept[r], *unitColumn)).value_or(std::u16string())
+                       : std::u16string();
         if (m.unit.empty())
             m.unit = columnUnit;
         else if (!columnUnit.empty() && columnUnit != m.unit)

@@ -4,6 +4,7 @@
 #include "calc/entries.h"
 #include "ui/form.h"
 #include "ui/report_pictures.h"
+#include "ui/tables.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -339,10 +340,8 @@ std::vector<std::u16string> reportConclusions(const ReportData& d) {
                          u" % 估算；有实测值时宜按实测值复核。";
         sentences.push_back(so3);
     }
-    if (r.formed == 3)
-        if (const std::optional<double> low = formulaTwoRunsLow(r.t1, r.t2, r.t3))
-            sentences.push_back(u"公式二比公式一、三中较低者偏低 " + t(*low) + u" ℃：" +
-                                std::u16string(formulaTwoRunsLowWhy));
+    if (std::u16string two = formulaTwoCaution(r, dec); !two.empty())
+        sentences.push_back(std::move(two));
     if (const std::vector<Caution> cautions = plausibilityChecks(d.source.calculation.inputs, dec);
         !cautions.empty())
         sentences.push_back(u"原始数据有 " + decimalText(cautions.size()) +
@@ -473,8 +472,7 @@ std::string calculationReport(const ReportData& d) {
     // 计算结果: the three formulas with their pictures; then 酸露点对比.
     html += "<h2>五、计算结果</h2>\n";
     const DewPointResults& r = c.results;
-    const std::optional<double> twoLow =
-        r.formed == 3 ? formulaTwoRunsLow(r.t1, r.t2, r.t3) : std::nullopt;
+    const std::optional<double> twoLow = formulaTwoRunsLow(r);
     html +=
         "<table class=\"results\">\n<thead><tr><th>公式</th><th>烟气酸露点（℃）</th><th>说明</th>"
         "<th>公式图示</th></tr></thead>\n<tbody>\n";

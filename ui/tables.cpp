@@ -143,9 +143,7 @@ Conditions acidConditionTexts(const AcidConditions& conditions, char16_t decimal
 }
 
 std::u16string formulaTwoCaution(const DewPointResults& r, char16_t decimal) {
-    if (r.formed < 3)
-        return {};
-    const std::optional<double> low = formulaTwoRunsLow(r.t1, r.t2, r.t3);
+    const std::optional<double> low = formulaTwoRunsLow(r);
     if (!low)
         return {};
     return u"公式二比公式一、三中较低者偏低 " +
@@ -162,9 +160,7 @@ Table acidTable(const SheetSource& source, const AcidConditions& conditions,
     t.title = u"酸露点对比";
     t.columns = {u"项目", u"数值", u"单位", u"依据", u"来源"};
     t.wrapColumn = 3;
-    const DewPointResults& results = source.calculation.results;
-    const std::optional<double> twoLow =
-        results.formed == 3 ? formulaTwoRunsLow(results.t1, results.t2, results.t3) : std::nullopt;
+    const std::optional<double> twoLow = formulaTwoRunsLow(source.calculation.results);
     for (std::size_t k = 0; k < c.rows.size(); ++k) {
         const AcidRow& row = c.rows[k];
         RowBuilder r;
@@ -334,9 +330,7 @@ Table coldEndTable(const SheetSource& source, const AcidConditions& acid,
                  u"结论", u"最低排烟温度（℃）", u"最低介质温度（℃）",
                  u"说明"};
     t.wrapColumn = 6;
-    const DewPointResults& results = source.calculation.results;
-    const std::optional<double> twoLow =
-        results.formed == 3 ? formulaTwoRunsLow(results.t1, results.t2, results.t3) : std::nullopt;
+    const std::optional<double> twoLow = formulaTwoRunsLow(source.calculation.results);
     for (std::size_t k = 0; k < check.rows.size(); ++k) {
         const ColdEndRow& row = check.rows[k];
         RowBuilder r;

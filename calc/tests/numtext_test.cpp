@@ -253,7 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FromUtf8, ReadsBackWhatToUtf8WroteAndMarksWhatIsNotUtf8) {
     const std::u16string text = u"收到基低位发热量 Qnet,ar MJ/kg 🔥 α ℃";
     EXPECT_EQ(fromUtf8(toUtf8(text)), text);
-    EXPECT_EQ(fromUtf8("a\xff\xc0\x80" "b\xe6\x94"), u"a\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD");
+    EXPECT_EQ(fromUtf8("a\xff\xc0\x80"
+                       "b\xe6\x94"),
+              u"a\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD");
 }
 
 } // namespace

@@ -13,12 +13,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-std::optional<std::u16string> chooseReportToOpen(QWidget* parent, std::u16string_view folder) {
+QString startingFolder(std::u16string_view folder) {
     QString start = qs(folder);
     if (start.isEmpty() || !QFileInfo(start).isDir())
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QFileInfo(start).isDir())
         start = QDir::homePath();
+    return start;
+}
+
+std::optional<std::u16string> chooseReportToOpen(QWidget* parent, std::u16string_view folder) {
+    const QString start = startingFolder(folder);
     const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("打开计算书"), start,
                                                       QStringLiteral("网页文件 (*.html *.htm)"));
     if (path.isEmpty())

@@ -9,7 +9,12 @@
 #include <string>
 #include <string_view>
 
+class QString;
 class QWidget;
+
+// Where a file dialog starts: `folder`, or where it is empty or no longer a folder, the
+// documents folder (the home folder where there is none).
+QString startingFolder(std::u16string_view folder);
 
 // The open dialog over `parent` for a report (*.html), in `folder` (empty: the documents
 // folder): the path chosen, or none.

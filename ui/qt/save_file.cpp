@@ -1,6 +1,7 @@
 #include "ui/qt/save_file.h"
 
 #include "ui/qt/message_box.h"
+#include "ui/qt/open_file.h"
 #include "ui/qt/text.h"
 #include "ui/report.h"
 
@@ -180,11 +181,7 @@ int replaceFile(const std::string& path, std::string_view bytes) {
 
 std::optional<std::u16string> chooseReportPath(QWidget* parent, std::u16string_view suggestedName,
                                                std::u16string_view folder) {
-    QString start = qs(folder);
-    if (start.isEmpty() || !QFileInfo(start).isDir())
-        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QFileInfo(start).isDir())
-        start = QDir::homePath();
+    const QString start = startingFolder(folder);
     QFileDialog dialog(parent, QStringLiteral("保存计算书"), start,
                        QStringLiteral("网页文件 (*.html)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -28,21 +28,6 @@ HWND gridOf(HWND dialog) {
     return GetDlgItem(dialog, coalsGridId);
 }
 
-// The height `text` takes wrapped at `width` in `window`'s font, as a static draws it.
-int wrappedHeight(HWND window, const std::wstring& text, int width) {
-    if (text.empty())
-        return 0;
-    const HDC dc = GetDC(window);
-    const HGDIOBJ previous =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
-    RECT r{0, 0, width, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
-    return r.bottom;
-}
-
 // A button as wide as its text needs, and never narrower than the others' usual width.
 int buttonWidth(HWND button, int dpi) {
     const std::wstring text = windowText(button);
@@ -64,8 +49,7 @@ int buttonWidth(HWND button, int dpi) {
 void layOut(HWND dialog, CoalsDialog& d, int dpi, bool centre) {
     if (dpi != d.dpi || !d.font) {
         FontHandle font = guiFont(dpi);
-        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+        setChildrenFont(dialog, font.get());
         d.font = std::move(font); // the old one goes once no control uses it
         d.dpi = dpi;
     }
@@ -168,12 +152,8 @@ void press(HWND dialog, CoalsDialog& d, CoalsButton button) {
 }
 
 void create(HWND dialog, CoalsDialog& d) {
-    const HINSTANCE instance =
-        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
-    const auto make = [&](const wchar_t* kind, std::u16string_view text, DWORD style, int id) {
-        return CreateWindowExW(0, kind, wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
-                               0, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                               instance, nullptr);
+    const auto make = [dialog](const wchar_t* kind, std::u16string_view text, DWORD style, int id) {
+        makeControl(dialog, 0, kind, wide(text), style, id);
     };
     // In the order Tab walks: the buttons above, the grid, the buttons below.
     const std::vector<CoalsButtonItem> buttons = d.form.coalsButtons();

@@ -1,6 +1,10 @@
 #include "ui/win32/dialog.h"
 
 #include "ui/win32/dpi.h"
+#include "ui/win32/text.h"
+
+#include <commctrl.h>
+#include <shlobj.h>
 
 #include <algorithm>
 
@@ -57,4 +61,59 @@ void runDialog(HWND owner, DLGPROC procedure, LPARAM parameter) {
     blank.dialog.dwExtendedStyle = WS_EX_DLGMODALFRAME;
     DialogBoxIndirectParamW(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)),
                             &blank.dialog, owner, procedure, parameter);
+}
+
+HWND makeControl(HWND dialog, DWORD exStyle, const wchar_t* kind, const std::wstring& text,
+                 DWORD style, int id) {
+    return CreateWindowExW(exStyle, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                           dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)),
+                           nullptr);
+}
+
+void setChildrenFont(HWND dialog, HFONT font) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+int wrappedHeight(HWND window, const std::wstring& text, int width) {
+    if (text.empty())
+        return 0;
+    const HDC dc = GetDC(window);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    RECT r{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return r.bottom;
+}
+
+void setTip(HWND tooltip, HWND owner, HWND control, std::u16string_view text) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    SendMessageW(tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (text.empty())
+        return;
+    std::wstring shown = wide(text);
+    tool.lpszText = shown.data();
+    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+std::wstring startingFolder(std::u16string_view folder) {
+    std::wstring start = wide(folder);
+    const DWORD attributes =
+        start.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(start.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        start.clear();
+        wchar_t* documents = nullptr;
+        if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents)))
+            start = documents;
+        CoTaskMemFree(documents);
+    }
+    return start;
 }

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+
 inline constexpr DWORD dialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
 // Pixels at 96 DPI, at `dpi`.
@@ -42,6 +45,23 @@ void placeOverOwner(HWND dialog, const DialogRoom& room, int width, int height);
 // Sizes the dialog for a client area of `width` × `height` where it stands, moved only as
 // far as keeps it within the work area.
 void resizeWithin(HWND dialog, const DialogRoom& room, int width, int height);
+
+// A child control of `dialog`, visible, with its id; placed and given its font later.
+HWND makeControl(HWND dialog, DWORD exStyle, const wchar_t* kind, const std::wstring& text,
+                 DWORD style, int id);
+
+// Every child of `dialog` in `font`.
+void setChildrenFont(HWND dialog, HFONT font);
+
+// The height `text` takes wrapped at `width` in `window`'s font, as a static draws it.
+int wrappedHeight(HWND window, const std::wstring& text, int width);
+
+// `tooltip`'s tool for `control` (a child of `owner`), showing `text`; empty: none.
+void setTip(HWND tooltip, HWND owner, HWND control, std::u16string_view text);
+
+// Where a file dialog starts: `folder`, or the user's documents folder where it is empty or
+// no longer a folder (a setting kept from a folder since removed).
+std::wstring startingFolder(std::u16string_view folder);
 
 // Runs a modal dialog over `owner` from an empty template: `procedure` makes its controls
 // on WM_INITDIALOG, where `parameter` reaches it. Returns once the dialog is closed.

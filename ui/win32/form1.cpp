@@ -3,6 +3,7 @@
 #include "ui/controls.h"
 #include "ui/win32/clipboard.h"
 #include "ui/win32/coals_dialog.h"
+#include "ui/win32/dialog.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/open_file.h"
@@ -168,18 +169,9 @@ void Form1::createControls() {
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
-    for (const ControlRow& row : controlTable) {
-        if (row.tooltip.empty())
-            continue;
-        std::wstring text = wide(row.tooltip);
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = window_;
-        tool.uId = reinterpret_cast<UINT_PTR>(control(row.name));
-        tool.lpszText = text.data();
-        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    for (const ControlRow& row : controlTable)
+        if (!row.tooltip.empty())
+            setTip(tooltip_, window_, control(row.name), row.tooltip);
 }
 
 // The dialog manager walks the controls in z-order, so z-order is the tab order: within a
@@ -614,21 +606,13 @@ std::u16string Form1::clipboardText() const {
 // The tint through WM_CTLCOLOREDIT; the checks as the entry's own tip, one line each.
 void Form1::markEntry(Input input, std::u16string_view caution) {
     const HWND entry = this->entry(input);
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(entry);
-    SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    setTip(tooltip_, window_, entry, caution);
     if (caution.empty()) {
         marked_.erase(entry);
     } else {
         if (!cautionBrush_)
             cautionBrush_.reset(CreateSolidBrush(colour(cautionColour)));
         marked_.insert(entry);
-        std::wstring text = wide(caution);
-        tool.lpszText = text.data();
-        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
     InvalidateRect(entry, nullptr, TRUE);
 }

@@ -1,29 +1,10 @@
 #include "ui/win32/open_file.h"
 
+#include "ui/win32/dialog.h"
 #include "ui/win32/text.h"
 
 #include <commdlg.h>
 #include <shlobj.h>
-
-namespace {
-
-// The system's words for `error` (in the system's language), without the line end it adds.
-std::u16string systemWords(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring words(text ? text : L"", length);
-    LocalFree(text);
-    while (!words.empty() &&
-           (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' '))
-        words.pop_back();
-    if (words.empty())
-        words = L"error " + std::to_wstring(error);
-    return utf16(words);
-}
-
-} // namespace
 
 FileContents readWholeFile(std::u16string_view path) {
     // Others may go on writing or renaming it meanwhile: what is there now is read.
@@ -53,13 +34,7 @@ FileContents readWholeFile(std::u16string_view path) {
 }
 
 std::optional<std::u16string> chooseReportToOpen(HWND owner, std::u16string_view folder) {
-    std::wstring start = wide(folder);
-    if (start.empty()) {
-        wchar_t* documents = nullptr;
-        if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents)))
-            start = documents;
-        CoTaskMemFree(documents);
-    }
+    const std::wstring start = startingFolder(folder);
     std::wstring path(32768, L'\0'); // the longest path the system takes
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;

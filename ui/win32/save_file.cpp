@@ -1,6 +1,7 @@
 #include "ui/win32/save_file.h"
 
 #include "ui/report.h"
+#include "ui/win32/dialog.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/text.h"
 
@@ -14,22 +15,6 @@
 namespace {
 
 constexpr DWORD diskQuotaExceeded = 1295; // ERROR_DISK_QUOTA_EXCEEDED, which mingw-w64 lacks
-
-// The system's words for `error` (in the system's language), without the line end it adds.
-std::wstring systemWords(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring words(text ? text : L"", length);
-    LocalFree(text);
-    while (!words.empty() &&
-           (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' '))
-        words.pop_back();
-    if (words.empty())
-        words = L"error " + std::to_wstring(error);
-    return words;
-}
 
 // Why a save failed, for someone who is no programmer: a Chinese phrase for the usual
 // causes, then the system's own words, which a search finds.
@@ -81,7 +66,7 @@ std::u16string saveFailedReason(DWORD error) {
         phrase = L"网络路径不可用";
         break;
     }
-    const std::wstring words = systemWords(error);
+    const std::wstring words = wide(systemWords(error));
     return utf16(phrase ? phrase + (L" (" + words + L")") : words);
 }
 
@@ -151,13 +136,7 @@ std::optional<std::u16string> saveFile(std::u16string_view path, std::string_vie
 
 std::optional<std::u16string> chooseReportPath(HWND owner, std::u16string_view suggestedName,
                                                std::u16string_view folder) {
-    std::wstring start = wide(folder);
-    if (start.empty()) {
-        wchar_t* documents = nullptr;
-        if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents)))
-            start = documents;
-        CoTaskMemFree(documents);
-    }
+    const std::wstring start = startingFolder(folder);
     std::wstring path = wide(suggestedName);
     path.resize(32768); // the longest path the system takes
     OPENFILENAMEW dialog{};

@@ -45,21 +45,6 @@ constexpr UINT_PTR listSubclass = 1;
 // same as the Qt window's, about ten Chinese characters a line.
 constexpr int narrowestWrap = 160;
 
-// The height `text` takes wrapped at `width` in `window`'s font, as a static draws it.
-int wrappedHeight(HWND window, const std::wstring& text, int width) {
-    if (text.empty())
-        return 0;
-    const HDC dc = GetDC(window);
-    const HGDIOBJ previous =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
-    RECT r{0, 0, width, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
-    return r.bottom;
-}
-
 // The width of `texts`' widest, on one line in `window`'s font.
 int widestText(HWND window, const std::vector<std::u16string>& texts) {
     const HDC dc = GetDC(window);
@@ -81,21 +66,6 @@ int height(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
     return r.bottom - r.top;
-}
-
-// The dialog's tooltip tool for `control`, with `text` (empty: none).
-void setTip(HWND tooltip, HWND owner, HWND control, const std::u16string& text) {
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = owner;
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
-    SendMessageW(tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    if (text.empty())
-        return;
-    std::wstring shown = wide(text);
-    tool.lpszText = shown.data();
-    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 // The entries first, then "计算" beside the last; the answer and the note, wrapped at the
@@ -359,20 +329,16 @@ LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
                           DWORD_PTR data);
 
 void create(HWND dialog, TableDialog& d) {
-    const HINSTANCE instance =
-        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
-    const auto make = [&](DWORD exStyle, const wchar_t* kind, const std::wstring& text, DWORD style,
-                          int id) {
-        return CreateWindowExW(exStyle, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
-                               0, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                               instance, nullptr);
+    const auto make = [dialog](DWORD exStyle, const wchar_t* kind, const std::wstring& text,
+                               DWORD style, int id) {
+        return makeControl(dialog, exStyle, kind, text, style, id);
     };
     // Owned by the dialog, it goes with it. TTS_ALWAYSTIP: the tips show while another
     // window of the program is active too.
-    d.tooltip =
-        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr, instance, nullptr);
+    d.tooltip = CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)), nullptr);
     const Table& t = d.table;
     // In the order Tab walks: the entries, "计算", the list, the buttons. Each field comes
     // right after its label, which screen readers take as its name.

@@ -53,8 +53,7 @@ int lineHeight(HWND window) {
 void layOut(HWND dialog, TitleDialog& d, int dpi) {
     if (dpi != d.dpi || !d.font) {
         FontHandle font = guiFont(dpi);
-        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+        setChildrenFont(dialog, font.get());
         d.font = std::move(font); // the old one goes once no control uses it
         d.dpi = dpi;
     }
@@ -95,13 +94,9 @@ void layOut(HWND dialog, TitleDialog& d, int dpi) {
 }
 
 void create(HWND dialog, const TitleDialog& d) {
-    const HINSTANCE instance =
-        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
-    const auto make = [&](DWORD exStyle, const wchar_t* kind, const std::wstring& text, DWORD style,
-                          int id) {
-        return CreateWindowExW(exStyle, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
-                               0, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                               instance, nullptr);
+    const auto make = [dialog](DWORD exStyle, const wchar_t* kind, const std::wstring& text,
+                               DWORD style, int id) {
+        return makeControl(dialog, exStyle, kind, text, style, id);
     };
     // In the order Tab walks; each field right after its label, which screen readers take as
     // its name.

@@ -220,6 +220,14 @@ protected:
         dialog->findChild<QLineEdit*>(QString("Entry%1").arg(k))->setText(text);
         QTest::mouseClick(dialog->findChild<QPushButton*>("Recalculate"), Qt::LeftButton);
     }
+    // `path` chosen in a file dialog: its folder, its name typed into the name field as a user
+    // types it, then accepted past the dialog's own checks of a name, as a name the system
+    // refuses gets there.
+    static void choose(QFileDialog* dialog, const QString& path) {
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(path).fileName());
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    }
     // 保存计算书 through the results' menu: the title block (its fields as shown kept in
     // `shown`, `typed` typed over them where given), then the save dialog, as a user saves to
     // `path`; where the dialog started and what it offered, and the message that follows, if
@@ -243,11 +251,7 @@ protected:
             QVERIFY2(dialog, "the save dialog was expected");
             if (offered)
                 *offered = dialog->selectedFiles().value(0);
-            dialog->setDirectory(QFileInfo(path).absolutePath());
-            // Typed into the name field, as a user types it.
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(path).fileName());
-            // Past the dialog's own checks of a name, as a name the system refuses gets there.
-            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+            choose(dialog, path);
         });
         if (message)
             expectMessage(message);
@@ -263,9 +267,7 @@ protected:
             QVERIFY2(dialog, "the open dialog was expected");
             if (started)
                 *started = dialog->directory().absolutePath();
-            dialog->setDirectory(QFileInfo(path).absolutePath());
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(path).fileName());
-            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+            choose(dialog, path);
         });
         if (message)
             expectMessage(message);

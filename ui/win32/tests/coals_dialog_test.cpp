@@ -64,61 +64,8 @@ int columnsOf(HWND grid) {
     return n;
 }
 
-COLORREF colour(unsigned rgb) {
-    return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
-}
-
 bool darkRed(COLORREF c) {
     return GetRValue(c) > 0x80 && GetGValue(c) < 0x50 && GetBValue(c) < 0x50;
-}
-
-// The columns, left and right, where dark red ink lies in `r` of `shown`; -1, -1 for none.
-std::pair<int, int> redInk(const Capture& shown, const RECT& r) {
-    int left = -1, right = -1;
-    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, shown.height()); ++y)
-        for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, shown.width()); ++x)
-            if (darkRed(shown.at(x, y))) {
-                left = left < 0 ? x : std::min(left, x);
-                right = std::max(right, x);
-            }
-    return {left, right};
-}
-
-// How wide the ink of `text` is, drawn whole in `font` in dark red on `background`.
-int inkWidth(HFONT font, const std::wstring& text, COLORREF background) {
-    const HDC screen = GetDC(nullptr);
-    const HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, 2000, -100, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
-    const HGDIOBJ previousFont = SelectObject(dc, font);
-    const HBRUSH brush = CreateSolidBrush(background);
-    RECT all{0, 0, 2000, 100};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, colour(markedRowColour));
-    RECT at{10, 10, 2000, 100};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &at, DT_SINGLELINE | DT_NOPREFIX);
-    GdiFlush();
-    int left = -1, right = -1;
-    const auto* p = static_cast<const std::uint32_t*>(bits);
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 2000; ++x) {
-            const std::uint32_t v = p[y * 2000 + x];
-            if (darkRed(RGB(v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF))) {
-                left = left < 0 ? x : std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-    SelectObject(dc, previousFont);
-    SelectObject(dc, previousBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return left < 0 ? 0 : right - left + 1;
 }
 
 // The grid's font, bold or not.
@@ -256,7 +203,7 @@ TEST_F(CoalsDialogTest, CoalTablesReadAsTheSameCoalsTyped) {
                     RECT seen{};
                     if (!IntersectRect(&seen, &cell.rect, &client))
                         continue; // scrolled away
-                    const bool red = redInk(shown, seen).first >= 0;
+                    const bool red = inkColumns(shown, seen, darkRed).first >= 0;
                     if (expected.mark(r, c) == CellMark::Fault) {
                         ++faults;
                         redAtFaults += red;
@@ -414,15 +361,17 @@ TEST_F(CoalsDialogTest, EditedInPlaceAndMarkedAsTheModelSays) {
         faultRect = cellOf(grid, fault.row, fault.column)->rect;
         faultCurrent = isCurrent(shown, faultRect);
         // The text's ink, inside the cell's frames.
-        ink = redInk(shown, {faultRect.left + 4, faultRect.top + 4, faultRect.right - 4,
-                             faultRect.bottom - 4});
+        ink = inkColumns(
+            shown,
+            {faultRect.left + 4, faultRect.top + 4, faultRect.right - 4, faultRect.bottom - 4},
+            darkRed);
         const GridFonts fonts = fontsOf(grid);
         const COLORREF face =
             GetSysColor(expected.editable(fault.row) ? COLOR_WINDOW : COLOR_BTNFACE);
         const std::wstring faultText = wide(expected.cell(fault.row, fault.column));
         faultInk = ink.first < 0 ? 0 : ink.second - ink.first + 1;
-        boldInk = inkWidth(fonts.bold.get(), faultText, face);
-        plainInk = inkWidth(fonts.plain, faultText, face);
+        boldInk = inkWidth(fonts.bold.get(), faultText, colour(markedRowColour), face, darkRed);
+        plainInk = inkWidth(fonts.plain, faultText, colour(markedRowColour), face, darkRed);
         const RECT caution = cellOf(grid, mt, 0)->rect;
         tinted = shown.at(caution.right - 3, caution.bottom - 3) == colour(cautionColour);
 

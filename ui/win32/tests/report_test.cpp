@@ -392,16 +392,7 @@ TEST(ReadWholeFile, EveryByteOrTheSystemsReason) {
 
     const FileContents missing = readWholeFile(utf16(path));
     EXPECT_FALSE(missing.bytes);
-    wchar_t* words = nullptr;
-    FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
-    std::wstring expected = words;
-    LocalFree(words);
-    while (!expected.empty() &&
-           (expected.back() == L'\n' || expected.back() == L'\r' || expected.back() == L' '))
-        expected.pop_back();
-    EXPECT_EQ(missing.reason, utf16(expected));
+    EXPECT_EQ(missing.reason, utf16(systemWordsFor(ERROR_FILE_NOT_FOUND)));
 }
 
 } // namespace

@@ -25,18 +25,6 @@ namespace {
 // The save dialog's file-name field (cmb13, or edt1 in an old-style dialog).
 constexpr int fileNameCombo = 0x47C, fileNameEdit = 0x480;
 
-std::wstring systemWords(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring words(text ? text : L"", length);
-    LocalFree(text);
-    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r'))
-        words.pop_back();
-    return words;
-}
-
 std::string contentsOf(const std::wstring& path) {
     std::string bytes;
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -159,10 +147,11 @@ TEST_F(SaveTest, FullDiskSaysSoAndKeepsTheEarlierFile) {
     writeFile(earlier, "earlier report");
     const DWORD filled = fillDisk(small + L"\\filler");
     ASSERT_TRUE(filled == ERROR_DISK_FULL || filled == ERROR_HANDLE_DISK_FULL)
-        << "the disk did not fill up: " << narrow(systemWords(filled));
+        << "the disk did not fill up: " << narrow(systemWordsFor(filled));
     const std::wstring message = saveAs(earlier);
     EXPECT_EQ(message.rfind(L"计算书没有保存：\n“" + earlier + L"”\n", 0), 0u) << narrow(message);
-    EXPECT_NE(message.find(L"磁盘已满 (" + systemWords(ERROR_DISK_FULL) + L")"), std::wstring::npos)
+    EXPECT_NE(message.find(L"磁盘已满 (" + systemWordsFor(ERROR_DISK_FULL) + L")"),
+              std::wstring::npos)
         << narrow(message);
     EXPECT_EQ(contentsOf(earlier), "earlier report");
     EXPECT_EQ(filesIn(small), (std::vector<std::wstring>{L"filler", L"计算书.html"}));
@@ -196,7 +185,7 @@ TEST_F(SaveTest, ProtectedEarlierFileIsLeftAsItWas) {
         EXPECT_EQ(message.rfind(L"计算书没有保存：\n“" + earlier + L"”\n", 0), 0u)
             << narrow(message);
         EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const auto& reason) {
-            return message.find(reason.first + (L" (" + systemWords(reason.second) + L")")) !=
+            return message.find(reason.first + (L" (" + systemWordsFor(reason.second) + L")")) !=
                    std::wstring::npos;
         })) << narrow(message);
         EXPECT_EQ(contentsOf(earlier), "earlier report");

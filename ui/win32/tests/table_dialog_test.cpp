@@ -118,7 +118,7 @@ TEST_F(MarksTest, AFaultInDarkRedAndACautionOnTheTint) {
         return GetRValue(c) > 0x80 && GetGValue(c) < 0x50 && GetBValue(c) < 0x50;
     };
     const auto tint = [](COLORREF c) {
-        return c == fromRgb(cautionColour);
+        return c == colour(cautionColour);
     };
     struct Case {
         Input entry;
@@ -148,50 +148,6 @@ TEST_F(MarksTest, AFaultInDarkRedAndACautionOnTheTint) {
     }
 }
 
-// Where dark ink lies across `r` of `shown`: the width from its first column to its last.
-int inkWidth(const Capture& shown, const RECT& r) {
-    int left = -1, right = -1;
-    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, shown.height()); ++y)
-        for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, shown.width()); ++x)
-            if (const COLORREF c = shown.at(x, y);
-                GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 0x60) {
-                left = left < 0 ? x : std::min(left, x);
-                right = std::max(right, x);
-            }
-    return left < 0 ? 0 : right - left + 1;
-}
-
-// The same measure of `text` drawn alone in `font`, black on white.
-int inkWidth(HFONT font, const std::u16string& text) {
-    constexpr int width = 1000, height = 60;
-    const HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
-    const HGDIOBJ previousFont = SelectObject(dc, font);
-    PatBlt(dc, 0, 0, width, height, WHITENESS);
-    RECT at{10, 10, width, height};
-    DrawTextW(dc, wide(text).c_str(), static_cast<int>(text.size()), &at,
-              DT_SINGLELINE | DT_NOPREFIX);
-    GdiFlush();
-    const auto* p = static_cast<const std::uint32_t*>(bits);
-    int left = -1, right = -1;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (const std::uint32_t v = p[y * width + x];
-                (v >> 16 & 0xFF) + (v >> 8 & 0xFF) + (v & 0xFF) < 3 * 0x60) {
-                left = left < 0 ? x : std::min(left, x);
-                right = std::max(right, x);
-            }
-    SelectObject(dc, previousFont);
-    SelectObject(dc, previousBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return left < 0 ? 0 : right - left + 1;
-}
-
 // Bold, and whole: the design row's first cell is as wide as its text drawn bold; another
 // row's as its text drawn plain.
 TEST_F(MarksTest, TheDesignRowInBold) {
@@ -214,11 +170,15 @@ TEST_F(MarksTest, TheDesignRowInBold) {
             const RECT& band = bands[0];
             RECT cell{LVIR_LABEL, 0, 0, 0};
             SendMessageW(list, LVM_GETSUBITEMRECT, r, reinterpret_cast<LPARAM>(&cell));
-            *ink = inkWidth(shown, {cell.left + 1, band.top + 1, cell.right - 1, band.bottom - 1});
+            *ink = inkWidth(shown, {cell.left + 1, band.top + 1, cell.right - 1, band.bottom - 1},
+                            darkInk);
         }
-        bold = inkWidth(boldFont.get(), t.rows[row].cells[0]);
-        plain = inkWidth(font, t.rows[row].cells[0]);
-        otherPlain = inkWidth(font, t.rows[other].cells[0]);
+        bold = inkWidth(boldFont.get(), wide(t.rows[row].cells[0]), RGB(0, 0, 0),
+                        RGB(255, 255, 255), darkInk);
+        plain =
+            inkWidth(font, wide(t.rows[row].cells[0]), RGB(0, 0, 0), RGB(255, 255, 255), darkInk);
+        otherPlain =
+            inkWidth(font, wide(t.rows[other].cells[0]), RGB(0, 0, 0), RGB(255, 255, 255), darkInk);
     });
     EXPECT_GT(bold, plain) << "the text is no wider in bold: this proves nothing";
     EXPECT_EQ(designInk, bold);

@@ -9,6 +9,7 @@
 #include "ui/controls.h"
 #include "ui/win32/clipboard.h"
 #include "ui/win32/form1.h"
+#include "ui/win32/gdi.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/table_dialog.h"
 #include "ui/win32/text.h"
@@ -17,12 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a window draws of its client area, with its child windows drawn over it from the
@@ -83,6 +86,68 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
+// The first and last columns of `r` in `shown` that hold a pixel `inked` takes for ink;
+// -1, -1 for none.
+inline std::pair<int, int> inkColumns(const Capture& shown, const RECT& r,
+                                      const std::function<bool(COLORREF)>& inked) {
+    int left = -1, right = -1;
+    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, shown.height()); ++y)
+        for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, shown.width()); ++x)
+            if (inked(shown.at(x, y))) {
+                left = left < 0 ? x : std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+// How wide the ink is across `r` of `shown`: from its first column to its last.
+inline int inkWidth(const Capture& shown, const RECT& r,
+                    const std::function<bool(COLORREF)>& inked) {
+    const auto [left, right] = inkColumns(shown, r, inked);
+    return left < 0 ? 0 : right - left + 1;
+}
+
+// How wide the ink of `text` is, drawn alone and whole in `font`, in `ink` on `background`.
+inline int inkWidth(HFONT font, const std::wstring& text, COLORREF ink, COLORREF background,
+                    const std::function<bool(COLORREF)>& inked) {
+    constexpr int width = 2000, height = 100;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+    const HGDIOBJ previousFont = SelectObject(dc, font);
+    const HBRUSH brush = CreateSolidBrush(background);
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ink);
+    RECT at{10, 10, width, height};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &at, DT_SINGLELINE | DT_NOPREFIX);
+    GdiFlush();
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    int left = -1, right = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (const std::uint32_t v = p[y * width + x];
+                inked(RGB(v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF))) {
+                left = left < 0 ? x : std::min(left, x);
+                right = std::max(right, x);
+            }
+    SelectObject(dc, previousFont);
+    SelectObject(dc, previousBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return left < 0 ? 0 : right - left + 1;
+}
+
+// Dark ink, as black text is drawn: darker than a mid grey.
+inline bool darkInk(COLORREF c) {
+    return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 0x60;
+}
+
 // WCAG's contrast ratio of two colours, 1 to 21 (ui/win32/gdi.cpp).
 double contrastRatio(COLORREF a, COLORREF b);
 
@@ -121,6 +186,21 @@ private:
     int width_ = 0;
     std::vector<COLORREF> pixels_;
 };
+
+// The system's words for `error`, as the messages must quote them: FormatMessage's text
+// without the line end and blanks it adds.
+inline std::wstring systemWordsFor(DWORD error) {
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words = text ? text : L"";
+    LocalFree(text);
+    while (!words.empty() &&
+           (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' '))
+        words.pop_back();
+    return words;
+}
 
 // Colours alike within `within` summed over the channels.
 inline bool alike(COLORREF a, COLORREF b, int within) {
@@ -234,10 +314,6 @@ inline RowLook rowLook(HWND dialog, int row) {
     return {font.lfWeight >= FW_BOLD, draw.clrText, draw.clrTextBk};
 }
 
-inline COLORREF fromRgb(unsigned rgb) {
-    return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
-}
-
 // The hover text of the list's cell, as the mouse over it brings it.
 inline std::wstring cellTip(HWND dialog, int row, int column) {
     const HWND list = GetDlgItem(dialog, tableListId);
@@ -275,10 +351,10 @@ inline void expectDrawn(HWND dialog, const Table& t) {
         const RowLook look = rowLook(dialog, r);
         EXPECT_EQ(look.bold, row.mark == CellMark::Fault || row.mark == CellMark::Emphasis)
             << t.name << " row " << r;
-        EXPECT_EQ(look.text, row.mark == CellMark::Fault ? fromRgb(markedRowColour) : CLR_DEFAULT)
+        EXPECT_EQ(look.text, row.mark == CellMark::Fault ? colour(markedRowColour) : CLR_DEFAULT)
             << t.name << " row " << r;
         EXPECT_EQ(look.background,
-                  row.mark == CellMark::Caution ? fromRgb(cautionColour) : CLR_DEFAULT)
+                  row.mark == CellMark::Caution ? colour(cautionColour) : CLR_DEFAULT)
             << t.name << " row " << r;
     }
     const std::map<HWND, std::wstring> tips = tipsOf(dialog);
