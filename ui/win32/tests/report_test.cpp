@@ -15,6 +15,7 @@
 #include "ui/win32/title_dialog.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <filesystem>
 #include <fstream>
@@ -271,6 +272,26 @@ TEST_F(ReportTest, TheTitleBlockAndTheFolderAreKeptBetweenRuns) {
     });
     rightClickResult();
     EXPECT_EQ(CompareStringOrdinal(openedIn.c_str(), -1, folder.c_str(), -1, TRUE), CSTR_EQUAL)
+        << narrow(openedIn);
+}
+
+// A kept folder since removed (or a setting damaged into no folder): the dialogs start in
+// the documents folder, as with none kept.
+TEST_F(ReportTest, AKeptFolderThatIsGoneFallsBackToTheDocumentsFolder) {
+    calculate();
+    writeSetting(settingsKey(), settings::folder, utf16(folder + L"\\没有的文件夹"));
+    wchar_t* found = nullptr;
+    ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &found)));
+    const std::wstring documents = found;
+    CoTaskMemFree(found);
+    std::wstring openedIn;
+    guard.expectMenu(form->handle(), itemOf(MenuCommand::OpenReport));
+    guard.expect([&openedIn](HWND dialog) {
+        openedIn = folderShown(dialog);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    rightClickResult();
+    EXPECT_EQ(CompareStringOrdinal(openedIn.c_str(), -1, documents.c_str(), -1, TRUE), CSTR_EQUAL)
         << narrow(openedIn);
 }
 
