@@ -102,12 +102,7 @@ void BM_RunCalculate(benchmark::State& state) {
 // coals in columns, a row of names), pasted, then every column calculated. One frame at
 // 60 Hz is 16.7 ms.
 std::u16string coalsTable(int coals) {
-    const EntryTexts main = [] {
-        EntryTexts t;
-        for (std::size_t k = 0; k < entries.size(); ++k)
-            t[k] = entries[k].defaultText;
-        return t;
-    }();
+    const EntryTexts main = testing_support::defaultTexts();
     std::u16string text = u"项目";
     for (int c = 0; c < coals; ++c) {
         const std::string n = std::to_string(c + 1);

@@ -174,15 +174,8 @@ std::size_t linesOf(std::u16string_view text) {
     return lines;
 }
 
-EntryTexts mainEntries() {
-    EntryTexts texts;
-    for (std::size_t k = 0; k < entries.size(); ++k)
-        texts[k] = entries[k].defaultText;
-    return texts;
-}
-
 void checkText(std::u16string_view text) {
-    static const EntryTexts main = mainEntries();
+    static const EntryTexts main = testing_support::defaultTexts();
     static const std::vector<std::u16string_view> ownRows = CoalComparison().computedRowLabels();
     const std::unordered_set<std::u16string> cells = cellsOf(text);
     const bool tooLong = linesOf(text) > maxPasteLines;

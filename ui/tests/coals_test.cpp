@@ -10,13 +10,6 @@ namespace {
 
 const NumberFormat point{u'.', u','};
 
-EntryTexts defaults() {
-    EntryTexts t;
-    for (std::size_t k = 0; k < entries.size(); ++k)
-        t[k] = entries[k].defaultText;
-    return t;
-}
-
 constexpr int results = CoalComparison::firstResultRow, checks = CoalComparison::firstCheckRow;
 
 // As a spreadsheet copies a fuel study: items in another order, units in the labels, rows
@@ -36,8 +29,8 @@ constexpr std::u16string_view study = u"项目\t设计煤种\t校核煤种1\t校
 
 CoalComparison studied() {
     CoalComparison grid;
-    grid.start(defaults());
-    EntryTexts main = defaults();
+    grid.start(testing_support::defaultTexts());
+    EntryTexts main = testing_support::defaultTexts();
     main[8] = u"1.35"; // the window's α, which the study lacks
     EXPECT_EQ(grid.paste(study, main, point), u"");
     return grid;
@@ -90,7 +83,7 @@ TEST(CoalComparison, CalculatesEveryColumnAndMarksTheCellAtFault) {
 
 TEST(CoalComparison, AnArithmeticFailureKeepsWhatWasFormed) {
     CoalComparison grid;
-    EntryTexts noAsh = defaults();
+    EntryTexts noAsh = testing_support::defaultTexts();
     noAsh[1] = u"0";
     grid.start(noAsh);
     grid.calculate(point, AcidConditions{});
@@ -104,7 +97,7 @@ TEST(CoalComparison, AnArithmeticFailureKeepsWhatWasFormed) {
 // is implausible on hover; a marked coal still computes.
 TEST(CoalComparison, EveryCoalIsCheckedAndAMarkedCoalStillComputes) {
     CoalComparison grid;
-    grid.start(defaults());
+    grid.start(testing_support::defaultTexts());
     grid.calculate(point, AcidConditions{});
     for (int k = 0; k < CoalComparison::checkRows; ++k)
         EXPECT_EQ(grid.mark(checks + k, 0), CellMark::None);
@@ -143,12 +136,12 @@ TEST(CoalComparison, AnEntryTypedClearsItsColumnsResultsOnly) {
 
 TEST(CoalComparison, ColumnsAreAddedRemovedAndNamedUpToAHundred) {
     CoalComparison grid;
-    grid.start(defaults());
+    grid.start(testing_support::defaultTexts());
     EXPECT_FALSE(grid.canRemove()); // one coal stays, to type into
     grid.addCoal();
     EXPECT_EQ(grid.cell(CoalComparison::nameRow, 1), u"校核煤种1");
     EXPECT_EQ(grid.current(), (CellPlace{CoalComparison::nameRow, 1}));
-    EXPECT_EQ(grid.entries(1), defaults());
+    EXPECT_EQ(grid.entries(1), testing_support::defaultTexts());
     grid.edit(CoalComparison::nameRow, 1, u"混煤 A");
     while (grid.canAdd())
         grid.addCoal();

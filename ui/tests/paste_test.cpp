@@ -15,17 +15,10 @@ using namespace std::literals;
 
 const NumberFormat point{u'.', u','};
 
-EntryTexts windowDefaults() {
-    EntryTexts t;
-    for (std::size_t k = 0; k < entries.size(); ++k)
-        t[k] = entries[k].defaultText;
-    return t;
-}
-
 // A grid as the dialog first shows it: the window's coal, its first entry current.
 struct Grid {
     CoalComparison grid;
-    EntryTexts main = windowDefaults();
+    EntryTexts main = defaultTexts();
 
     Grid() { grid.start(main); }
     std::u16string paste(std::u16string_view text) { return grid.paste(text, main, point); }
